@@ -1,0 +1,88 @@
+#include "platform/os/file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/os/system_call.h"
+
+namespace quorvane::platform::os {
+namespace {
+
+Descriptor OpenDescriptor(std::string_view path, int flags, mode_t mode = 0) {
+  const std::string name = SystemPath(path);
+  return Descriptor(Uninterrupted([&] { return ::open(name.c_str(), flags | O_CLOEXEC, mode); }));
+}
+
+// An offset beyond off_t turns negative, which every call refuses.
+off_t ToOffset(std::uint64_t offset) { return static_cast<off_t>(offset); }
+
+}  // namespace
+
+std::optional<File> File::Open(std::string_view path, Access access) {
+  const bool for_writing = access == Access::kReadWrite;
+  // Without O_NONBLOCK, opening a pipe waits for its other end.
+  File file(OpenDescriptor(path, (for_writing ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY));
+  if (!file.descriptor_) return std::nullopt;
+  const std::optional<EntryStatus> status = file.Status();
+  if (!status || status->kind != EntryKind::kFile || (for_writing && status->read_only)) return std::nullopt;
+  return file;
+}
+
+std::optional<File> File::Create(std::string_view path, Audience audience) {
+  File file(OpenDescriptor(path, O_RDWR | O_CREAT | O_EXCL, audience == Audience::kOwner ? 0600 : 0666));
+  if (!file.descriptor_) return std::nullopt;
+  return file;
+}
+
+std::optional<std::size_t> File::ReadAt(std::uint64_t offset, std::span<std::uint8_t> bytes) const {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t count = Uninterrupted([&] {
+      return ::pread(descriptor_.get(), &bytes[done], bytes.size() - done, ToOffset(offset + done));
+    });
+    if (count < 0) return std::nullopt;
+    if (count == 0) break;
+    done += count;
+  }
+  return done;
+}
+
+bool File::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t count = Uninterrupted([&] {
+      return ::pwrite(descriptor_.get(), &bytes[done], bytes.size() - done, ToOffset(offset + done));
+    });
+    if (count <= 0) return false;
+    done += count;
+  }
+  return true;
+}
+
+bool File::Truncate(std::uint64_t size) {
+  return Uninterrupted([&] { return ::ftruncate(descriptor_.get(), ToOffset(size)); }) == 0;
+}
+
+bool File::Reserve(std::uint64_t size) {
+  if (size == 0) return true;
+  const std::optional<EntryStatus> before = Status();
+  if (!before) return false;
+
+  int error = EINTR;
+  while (error == EINTR) error = ::posix_fallocate(descriptor_.get(), 0, ToOffset(size));
+  // The disk can fill up after the file has grown part of the way.
+  if (error != 0) static_cast<void>(Truncate(before->size));
+  return error == 0;
+}
+
+bool File::Sync() {
+  return Uninterrupted([&] { return ::fsync(descriptor_.get()); }) == 0;
+}
+
+std::optional<EntryStatus> File::Status() const {
+  struct stat record;
+  if (::fstat(descriptor_.get(), &record) != 0) return std::nullopt;
+  return ToEntryStatus(record);
+}
+
+}  // namespace quorvane::platform::os

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
+
+#include "platform/os/descriptor.h"
+#include "platform/os/file_system.h"
+
+namespace quorvane::platform::os {
+
+enum class Access { kRead, kReadWrite };
+
+/// An open regular file. It has no position and no buffer, and no child process inherits it.
+class File {
+ public:
+  /// Opens an existing file. Refuses, without blocking, all but regular files, and write access to a
+  /// read-only one.
+  static std::optional<File> Open(std::string_view path, Access access);
+
+  /// Makes an empty file, open for reading and writing. Fails if anything is at `path`, a link included, so
+  /// of several callers only one succeeds.
+  static std::optional<File> Create(std::string_view path, Audience audience = Audience::kEveryone);
+
+  /// Fills `bytes` from `offset` on and answers the count, which is short only at the end of the file.
+  /// Nothing if reading fails.
+  std::optional<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> bytes) const;
+
+  /// Writes all of `bytes` at `offset`; a gap before it reads as zeros. After a failure some may be written.
+  [[nodiscard]] bool WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
+
+  /// Cuts the file, or extends it with zeros.
+  [[nodiscard]] bool Truncate(std::uint64_t size);
+
+  /// Claims disk space for the first `size` bytes, extending a shorter file. After a failure the file has its
+  /// old length.
+  [[nodiscard]] bool Reserve(std::uint64_t size);
+
+  /// Waits until what was written is on the disk.
+  [[nodiscard]] bool Sync();
+
+  /// Of the open file, whatever its path names by now.
+  std::optional<EntryStatus> Status() const;
+
+  const Descriptor& descriptor() const { return descriptor_; }
+
+ private:
+  explicit File(Descriptor descriptor) : descriptor_(std::move(descriptor)) {}
+
+  Descriptor descriptor_;
+};
+
+}  // namespace quorvane::platform::os

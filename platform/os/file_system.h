@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Paths go to the system as their bytes. One that holds a zero byte names nothing.
+namespace quorvane::platform::os {
+
+enum class EntryKind { kFile, kFolder, kLink, kOther };
+
+/// Who may use a new file or folder.
+enum class Audience {
+  kEveryone,  ///< As far as the process's umask allows.
+  kOwner,
+};
+
+/// Tells a file from every other, and from itself before it was last written.
+struct FileVersion {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  std::int64_t modified_seconds = 0;
+  std::int64_t modified_nanoseconds = 0;
+
+  bool operator==(const FileVersion&) const = default;
+};
+
+struct EntryStatus {
+  EntryKind kind;
+  std::uint64_t size;
+  bool read_only;  ///< The owner's write bit is clear. This also binds root, whom the system lets write.
+  FileVersion version;
+};
+
+/// What is at `path`, following links. Nothing if there is no entry or the system cannot say.
+std::optional<EntryStatus> Status(std::string_view path);
+
+/// As Status(), but of a link itself when `path` names one.
+std::optional<EntryStatus> LinkStatus(std::string_view path);
+
+/// Whether `path` is a folder, and no link to one, that belongs to this user and takes new entries.
+bool IsOwnWritableFolder(std::string_view path);
+
+/// `path` with its last component replaced by its target for as long as that is a link. The result need not
+/// exist. Nothing if the links form a loop or cannot be read.
+std::optional<std::string> ResolveLinks(std::string_view path);
+
+/// Makes one folder. False if anything is at `path` already, or the system refuses.
+bool CreateFolder(std::string_view path, Audience audience = Audience::kEveryone);
+
+/// Removes a file, an empty folder, or a link (never its target).
+bool RemoveEntry(std::string_view path);
+
+}  // namespace quorvane::platform::os

@@ -1,0 +1,73 @@
+#include "platform/os/lock_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "platform/os/system_call.h"
+
+namespace quorvane::platform::os {
+namespace {
+
+// Every repeat means that another process took and released the lock in between.
+constexpr int kMostAttempts = 100;
+
+std::optional<std::string> LockPathOf(std::string_view guarded_path) {
+  std::optional<std::string> path = ResolveLinks(guarded_path);
+  if (path) *path += ".lck";
+  return path;
+}
+
+Descriptor OpenLockFile(const std::string& path, int flags) {
+  const auto open_with = [&](int access) {
+    const int all_flags = access | flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    return Descriptor(Uninterrupted([&] { return ::open(path.c_str(), all_flags, 0666); }));
+  };
+  // Network file systems lock only what is open for writing; another user's stale file may only be readable.
+  Descriptor descriptor = open_with(O_RDWR);
+  if (!descriptor && errno == EACCES) return open_with(O_RDONLY);
+  return descriptor;
+}
+
+bool TryLock(const Descriptor& descriptor) {
+  return descriptor && Uninterrupted([&] { return ::flock(descriptor.get(), LOCK_EX | LOCK_NB); }) == 0;
+}
+
+bool IsStillAt(const std::string& path, const Descriptor& descriptor) {
+  struct stat named;
+  struct stat opened;
+  return ::lstat(path.c_str(), &named) == 0 && ::fstat(descriptor.get(), &opened) == 0 &&
+         named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
+// Only the holder of a lock file removes it, and before letting go: that is what makes IsStillAt() final.
+void RemoveHeld(const std::string& path, const Descriptor& descriptor) {
+  if (IsStillAt(path, descriptor)) ::unlink(path.c_str());
+}
+
+}  // namespace
+
+std::optional<LockFile> LockFile::Acquire(std::string_view guarded_path) {
+  std::optional<std::string> path = LockPathOf(guarded_path);
+  if (!path) return std::nullopt;
+  for (int attempt = 0; attempt < kMostAttempts; ++attempt) {
+    Descriptor descriptor = OpenLockFile(*path, O_CREAT);
+    if (!TryLock(descriptor)) break;
+    // The last holder may have removed the file between our opening and our locking it.
+    if (IsStillAt(*path, descriptor)) return LockFile(std::move(*path), std::move(descriptor));
+  }
+  return std::nullopt;
+}
+
+void LockFile::RemoveStale(std::string_view guarded_path) {
+  const std::optional<std::string> path = LockPathOf(guarded_path);
+  if (!path) return;
+  const Descriptor descriptor = OpenLockFile(*path, 0);
+  if (TryLock(descriptor)) RemoveHeld(*path, descriptor);
+}
+
+LockFile::~LockFile() {
+  if (descriptor_) RemoveHeld(path_, descriptor_);
+}
+
+}  // namespace quorvane::platform::os

@@ -1,0 +1,110 @@
+#include "platform/os/replace_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <bit>
+#include <cstdio>
+
+#include "platform/os/randomness.h"
+#include "platform/os/system_call.h"
+
+namespace quorvane::platform::os {
+namespace {
+
+constexpr auto kSameUser = static_cast<uid_t>(-1);
+constexpr auto kSameGroup = static_cast<gid_t>(-1);
+
+struct Replacement {
+  std::optional<File> file;
+  bool refused_by_folder = false;
+};
+
+/// Removes a file unless told to keep it.
+class PendingFile {
+ public:
+  explicit PendingFile(const std::string& path) : path_(path) {}
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+
+  ~PendingFile() {
+    if (!kept_) ::unlink(path_.c_str());
+  }
+
+  void Keep() { kept_ = true; }
+
+ private:
+  const std::string& path_;
+  bool kept_ = false;
+};
+
+// Not made from the target's own name, which may be as long as a name can be.
+std::string FreshPathBeside(const std::string& target) {
+  std::array<std::uint8_t, sizeof(std::uint64_t)> random;
+  FillRandom(random);
+  return FolderPrefix(target) + ".calyxon-save-" + std::to_string(std::bit_cast<std::uint64_t>(random));
+}
+
+// The folder is not writable, or is sticky and the file another user's, or the file is mounted by itself.
+bool IsRefusalByFolder(int error) {
+  return error == EACCES || error == EPERM || error == EROFS || error == EBUSY;
+}
+
+// Only root may give a file away, and some file systems have neither owners nor modes.
+bool IsDoneOrImpossible(int result) {
+  return result == 0 || errno == EPERM || errno == EINVAL || errno == ENOTSUP;
+}
+
+bool CopyOwnerAndMode(const File& from, const File& to) {
+  struct stat record;
+  const int target = to.descriptor().get();
+  // The mode comes last because a change of owner clears some of its bits.
+  return ::fstat(from.descriptor().get(), &record) == 0 &&
+         IsDoneOrImpossible(::fchown(target, kSameUser, record.st_gid)) &&
+         IsDoneOrImpossible(::fchown(target, record.st_uid, kSameGroup)) &&
+         IsDoneOrImpossible(::fchmod(target, record.st_mode & ALLPERMS));
+}
+
+// A failure is not reported: the rename cannot be undone, and a crash still leaves a whole file.
+void SyncFolderOf(const std::string& path) {
+  const Descriptor folder(::open((FolderPrefix(path) + ".").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder) Uninterrupted([&] { return ::fsync(folder.get()); });
+}
+
+Replacement ReplaceByRenaming(const std::string& target, const std::optional<File>& old_file,
+                              const FileContent& content) {
+  const std::string path = FreshPathBeside(target);
+  std::optional<File> file = File::Create(path, old_file ? Audience::kOwner : Audience::kEveryone);
+  if (!file) return {std::nullopt, IsRefusalByFolder(errno)};
+
+  PendingFile pending(path);
+  if (!content.write(*file) || (old_file && !CopyOwnerAndMode(*old_file, *file)) || !file->Sync()) return {};
+  if (std::rename(path.c_str(), target.c_str()) != 0) return {std::nullopt, IsRefusalByFolder(errno)};
+  pending.Keep();
+  SyncFolderOf(target);
+  return {std::move(file)};
+}
+
+bool Overwrite(File& file, const FileContent& content) {
+  return file.Reserve(content.size) && content.write(file) && file.Truncate(content.size) && file.Sync();
+}
+
+bool IsMissing(const std::string& path) { return !LinkStatus(path) && errno == ENOENT; }
+
+}  // namespace
+
+std::optional<File> ReplaceFile(std::string_view path, const FileContent& content) {
+  const std::optional<std::string> target = ResolveLinks(path);
+  if (!target) return std::nullopt;
+
+  // rename() asks only the folder, so opening the file is what tests the right to change it.
+  std::optional<File> old_file = File::Open(*target, Access::kReadWrite);
+  if (!old_file && !IsMissing(*target)) return std::nullopt;
+
+  Replacement replacement = ReplaceByRenaming(*target, old_file, content);
+  if (replacement.refused_by_folder && old_file && Overwrite(*old_file, content)) return old_file;
+  return std::move(replacement.file);
+}
+
+}  // namespace quorvane::platform::os

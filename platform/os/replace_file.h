@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "platform/os/file.h"
+
+namespace quorvane::platform::os {
+
+/// The bytes that a file is to hold. They must not be read from that file.
+struct FileContent {
+  std::uint64_t size;
+
+  /// Writes all `size` bytes into the file, from offset 0, and answers whether that worked. It may be called
+  /// a second time.
+  std::function<bool(File&)> write;
+};
+
+/// Makes the file at `path`, or behind the links there, hold exactly `content`, and answers it open for
+/// reading and writing. Creates a missing file; refuses one that is read-only or closed to this user.
+///
+/// A new file is written beside the old one, given its mode and (if allowed) its owner, synced and renamed
+/// over it. So after a failure, an exception or a crash `path` has all the old bytes, and whoever has the old
+/// file open goes on reading those. Only a crash leaves the new file behind.
+///
+/// Where the folder allows no such thing, the space is reserved and the file overwritten. That is safe from a
+/// full disk, but not from a crash.
+std::optional<File> ReplaceFile(std::string_view path, const FileContent& content);
+
+}  // namespace quorvane::platform::os

@@ -1,0 +1,46 @@
+#include "helpers/bytes.h"
+
+#include <bit>
+#include <cctype>
+#include <random>
+
+namespace test {
+namespace {
+
+std::string LittleEndian(std::uint64_t value, int width) {
+  std::string bytes;
+  for (int i = 0; i < width; ++i) bytes += static_cast<char>(value >> (8 * i));
+  return bytes;
+}
+
+}  // namespace
+
+std::string Hex(std::string_view digits) {
+  std::string bytes;
+  std::string pair;
+  for (char digit : digits) {
+    if (std::isspace(static_cast<unsigned char>(digit))) continue;
+    pair += digit;
+    if (pair.size() < 2) continue;
+    bytes += static_cast<char>(std::stoi(pair, nullptr, 16));
+    pair.clear();
+  }
+  return bytes;
+}
+
+std::string U16(std::uint16_t value) { return LittleEndian(value, 2); }
+std::string U32(std::uint32_t value) { return LittleEndian(value, 4); }
+std::string F64(double value) { return LittleEndian(std::bit_cast<std::uint64_t>(value), 8); }
+
+std::string Counted(std::string_view text) {
+  return U32(static_cast<std::uint32_t>(text.size())) + std::string(text);
+}
+
+std::string RandomBytes(std::size_t count, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes(count, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(random());
+  return bytes;
+}
+
+}  // namespace test

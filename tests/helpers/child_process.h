@@ -1,0 +1,34 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+
+namespace test {
+
+/// Runs `work` in a forked copy of this process. Expectations inside it are lost, so it answers its verdict.
+class ChildProcess {
+ public:
+  explicit ChildProcess(const std::function<bool()>& work);
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  /// Waits for the child, unless Succeeded() did.
+  ~ChildProcess();
+
+  /// Waits for the child. False if `work` answered false or threw, or the child was killed.
+  bool Succeeded();
+
+ private:
+  pid_t id_;
+  int status_ = -1;
+};
+
+/// For a child: root becomes a user to whom permissions apply. Anyone else stays who they are.
+void GiveUpRoot();
+
+/// For a child: writing beyond `bytes` of any file fails from now on, as on a full disk.
+void LimitFileSize(std::uint64_t bytes);
+
+}  // namespace test

@@ -1,0 +1,87 @@
+#include "rux/common/temp_file.h"
+
+#include <cstdint>
+#include <optional>
+#include <random>
+
+#include "platform/os/clock.h"
+#include "platform/os/environment.h"
+#include "platform/os/file.h"
+#include "rux/common/file_archive.h"
+#include "rux/common/fsutility.h"
+#include "rux/common/string_builder.h"
+
+namespace rux::fs {
+namespace {
+
+namespace os = quorvane::platform::os;
+
+constexpr const char* kSource = "torvek/src/common/fsutility";
+constexpr throw_site kNoFolderForFile{kSource, 380};
+constexpr throw_site kNoFileMade{kSource, 400};
+constexpr throw_site kNoFolderForDir{kSource, 418};
+constexpr throw_site kNoDirMade{kSource, 432};
+
+constexpr std::string_view kDigits = "0123456789abcdefghijklmnopqrstuvwxyz";
+
+std::uint64_t draw_nonzero() {
+  static std::mt19937_64 engine(static_cast<std::uint32_t>(os::SecondsSinceEpoch()));
+  std::uint64_t number = engine();
+  while (number == 0) number = engine();
+  return number;
+}
+
+/// What all candidates in `folder` start with. Throws if there is no such folder.
+string path_prefix(std::string_view prefix, std::string_view folder, throw_site site) {
+  if (state(folder).state != state_dir) {
+    raise<archive::create_failed>(site, "failed to locate the temp directory:", folder);
+  }
+  return append_tail_slash(string(folder)) + prefix;
+}
+
+[[noreturn]] void give_up(std::string_view folder, throw_site site) {
+  raise<archive::create_failed>(site, "failed to create temp file in directory:", folder);
+}
+
+string temp_root() { return to_rux_path(os::TemporaryRoot()); }
+
+}  // namespace
+
+string gen_temp_name(std::string_view prefix) {
+  string_builder name;
+  name << prefix;
+  for (std::uint64_t number = draw_nonzero(); number != 0; number /= kDigits.size()) {
+    name << kDigits[number % kDigits.size()];
+  }
+  return name.str();
+}
+
+archive::archive_ptr make_temp_file(std::string_view prefix, std::string_view folder, open_flags flags,
+                                    string* path) {
+  const string base = path_prefix(prefix, folder, kNoFolderForFile);
+  for (int tries = 0; tries < kTempNameTries; ++tries) {
+    const string candidate = gen_temp_name(base);
+    if (path) *path = candidate;
+    if (std::optional<os::File> file = os::File::Create(candidate, os::Audience::kOwner)) {
+      return archive::make_archive<archive::file_read_write_archive>(candidate, flags, std::move(*file), 0u);
+    }
+  }
+  give_up(folder, kNoFileMade);
+}
+
+string make_temp_dir(std::string_view prefix, std::string_view folder) {
+  const string base = path_prefix(prefix, folder, kNoFolderForDir);
+  for (int tries = 0; tries < kTempNameTries; ++tries) {
+    string candidate = gen_temp_name(base);
+    if (os::CreateFolder(candidate, os::Audience::kOwner)) return candidate;
+  }
+  give_up(folder, kNoDirMade);
+}
+
+archive::archive_ptr temp_file(std::string_view prefix, open_flags flags, string* path) {
+  return make_temp_file(prefix, temp_root(), flags, path);
+}
+
+string temp_dir(std::string_view prefix) { return make_temp_dir(prefix, temp_root()); }
+
+}  // namespace rux::fs
