@@ -1,0 +1,37 @@
+#pragma once
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Zips, held as bytes, made and read by outside tools only. Each call starts a process, and throws if that
+// fails.
+namespace test {
+
+struct ZipEntry {
+  std::string name;
+  std::string content;
+
+  bool operator==(const ZipEntry&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ZipEntry& entry);
+
+enum class ZipMethod { kStored, kDeflated };
+
+/// A zip of the entries in their order, by Python's zipfile. Names are UTF-8, and may be repeated or unsafe.
+std::string MakeZip(const std::vector<ZipEntry>& entries, ZipMethod method = ZipMethod::kDeflated);
+
+/// The entries in their order, as Python's zipfile reads and verifies them.
+std::vector<ZipEntry> ReadZip(std::string_view zip);
+
+/// The same as contents by name, and the way back: MakeZipOf(files) after changing some of them.
+std::map<std::string, std::string> ZipFiles(std::string_view zip);
+std::string MakeZipOf(const std::map<std::string, std::string>& files);
+
+/// Whether `unzip -t` finds no fault. It takes a zip without entries for one.
+bool UnzipAccepts(std::string_view zip);
+
+}  // namespace test

@@ -1,0 +1,219 @@
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "helpers/bytes.h"
+#include "helpers/file_systems.h"
+#include "helpers/files.h"
+#include "helpers/process.h"
+#include "helpers/throws.h"
+#include "helpers/zip_tool.h"
+#include "rux/torvek/vfs/local_fs.h"
+#include "rux/torvek/vfs/zip.h"
+
+namespace torvek::fs {
+namespace {
+
+using test::Get;
+using test::MakeZip;
+using test::MemoryZip;
+using test::ThrowsAt;
+using test::U16;
+using test::U32;
+using testing::ElementsAre;
+using testing::UnorderedElementsAre;
+
+constexpr char kCentralHeader[] = "PK\1\2";
+constexpr char kEndRecord[] = "PK\5\6";
+
+/// `zip` with `bytes` at `offset` of the first record that has the signature.
+std::string Patched(std::string zip, const char* signature, std::size_t offset, const std::string& bytes) {
+  return zip.replace(zip.find(signature) + offset, bytes.size(), bytes);
+}
+
+auto Loading(std::string zip) {
+  return [zip] { MemoryZip loaded(zip); };
+}
+
+std::string Extract(const std::string& zip, const char* path) {
+  MemoryZip loaded(zip);
+  return Get(loaded.fs, path);
+}
+
+auto Reading(std::string zip) {
+  return [zip] { Extract(zip, "f"); };
+}
+
+struct ForeignTool {
+  const char* name;
+  const char* command;  ///< Packs the folder d into out.zip.
+};
+
+constexpr ForeignTool kForeignTools[] = {
+    {"LongerLocalExtraFields", "zip -qr out.zip d"},
+    {"Stored", "zip -qr0 out.zip d"},
+    {"DataDescriptors", "zip -qrX -fd out.zip d"},
+    {"Comments", "printf 'a\\nb\\nc\\nd\\ne\\n' | zip -qrc out.zip d && echo note | zip -qz out.zip"},
+};
+
+class ForeignZip : public testing::TestWithParam<ForeignTool> {};
+
+INSTANTIATE_TEST_SUITE_P(, ForeignZip, testing::ValuesIn(kForeignTools),
+                         [](const auto& row) { return row.param.name; });
+
+TEST_P(ForeignZip, IsReadAndSurvivesAChange) {
+  const std::string text(100'000, 't');
+  const std::string noise = test::RandomBytes(70'000);
+  const test::TempFolder folder;
+  folder.Write("d/text", text);
+  folder.Write("d/noise", noise);
+  folder.Write("d/empty", "");
+  folder.Write("d/changed", "old");
+  ASSERT_EQ(
+      test::RunTool({"sh", "-c", "cd \"$0\" && " + std::string(GetParam().command), folder.path()}).exit_code,
+      0);
+  const std::string foreign = test::ReadFile(folder / "out.zip");
+
+  MemoryZip read(foreign);
+  EXPECT_EQ(read.fs.entryState("d/text").size, text.size());
+  EXPECT_EQ(Get(read.fs, "d/text"), text);
+  EXPECT_EQ(Get(read.fs, "d/noise"), noise);
+  EXPECT_EQ(Get(read.fs, "d/empty"), "");
+
+  MemoryZip changed(foreign);
+  test::Put(changed.fs, "d/changed", "new");
+  const std::string rewritten = changed.Committed();
+  EXPECT_TRUE(test::UnzipAccepts(rewritten));
+  using Entry = test::ZipEntry;
+  EXPECT_THAT(test::ReadZip(rewritten),
+              UnorderedElementsAre(Entry{"d/text", text}, Entry{"d/noise", noise}, Entry{"d/empty", ""},
+                                   Entry{"d/changed", "new"}));
+}
+
+TEST(ZipLoad, DirectoryEntriesAreKnownByAttributeOrByTheirSlash) {
+  MemoryZip by_slash(
+      MakeZip({{"/", ""}, {"early/", ""}, {"early/f", "x"}, {"late/f", "y"}, {"late/", ""}, {"empty/", ""}}));
+  EXPECT_THAT(test::NamesIn(by_slash.fs), ElementsAre("early", "empty", "late"));
+  EXPECT_TRUE(by_slash.fs.entryState("empty").is_dir());
+  EXPECT_EQ(Get(by_slash.fs, "late/f"), "y");
+
+  EXPECT_TRUE(
+      MemoryZip(Patched(MakeZip({{"d", ""}}), kCentralHeader, 38, U32(0x10))).fs.entryState("d").is_dir());
+  EXPECT_EQ(Extract(MakeZip({{"has data/", "x"}}), "has data"), "x");
+}
+
+TEST(ZipLoad, EmptyFileWithoutADeflateStreamIsReadAndRewrittenWithOne) {
+  const std::string stored = MakeZip({{"f", ""}}, test::ZipMethod::kStored);
+  const std::string old_form = Patched(Patched(stored, "PK\3\4", 8, U16(8)), kCentralHeader, 10, U16(8));
+  ASSERT_FALSE(test::UnzipAccepts(old_form));
+  EXPECT_EQ(Extract(old_form, "f"), "");
+  EXPECT_TRUE(test::UnzipAccepts(MemoryZip(old_form).Committed()));
+}
+
+TEST(ZipLoad, DamagedDirectoryIsRefused) {
+  const std::string zip = MakeZip({{"f", "x"}, {"g", "y"}});
+  const auto end_record = [&](std::size_t offset, const std::string& bytes) {
+    return Loading(Patched(zip, kEndRecord, offset, bytes));
+  };
+  const auto header = [&](std::size_t offset, const std::string& bytes) {
+    return Loading(Patched(zip, kCentralHeader, offset, bytes));
+  };
+
+  EXPECT_THAT(Loading("PK"),
+              ThrowsAt<bad_end_central_dir_signature>(188, "end central dir signature is not found"));
+  EXPECT_THAT(Loading(zip + std::string(65515, ' ')), ThrowsAt<bad_end_central_dir_signature>(188));
+  EXPECT_NO_THROW(Loading(zip + std::string(65514, ' '))());
+  EXPECT_THAT(Loading(zip + kEndRecord), ThrowsAt<rux::archive::read_failed>(274));
+  EXPECT_THAT(Loading("prefix" + zip), ThrowsAt<bad_central_file_header_signature>(221));
+  EXPECT_THAT(end_record(12, U32(0xFFFFFFFF)), ThrowsAt<bad_central_dir_offset_or_size>(209));
+  EXPECT_THAT(end_record(16, U32(0xFFFFFFFF)), ThrowsAt<bad_central_dir_offset_or_size>(209));
+  EXPECT_THAT(end_record(10, U16(0)), ThrowsAt<bad_central_dir_offset_or_size>(209));
+  EXPECT_THAT(end_record(10, U16(1)), ThrowsAt<bad_central_dir_offset_or_size>(209));
+  EXPECT_THAT(end_record(10, U16(3)), ThrowsAt<rux::archive::read_failed>(274));
+  EXPECT_THAT(header(28, U16(1000)), ThrowsAt<bad_no_enough_head_content>(247));
+  EXPECT_THAT(header(32, U16(1000)), ThrowsAt<bad_no_enough_head_content>(256));
+}
+
+TEST(ZipLoad, NamesThatMakeNoTreeAreRefused) {
+  EXPECT_THAT(Loading(MakeZip({{"a/f", "1"}, {"a//f", "2"}})), ThrowsAt<duplicated_file_name>(367, "a//f"));
+  EXPECT_THAT(Loading(MakeZip({{"d/f", ""}, {"d", "x"}})), ThrowsAt<duplicated_file_name>(367, "d"));
+  EXPECT_THAT(Loading(MakeZip({{"d", "x"}, {"d/", ""}})), ThrowsAt<duplicated_file_name>(367, "d/"));
+  EXPECT_THAT(Loading(MakeZip({{"/", "x"}})), ThrowsAt<duplicated_file_name>(367));
+  EXPECT_THAT(Loading(MakeZip({{"f", "x"}, {"f/g", ""}})), ThrowsAt<not_all_parent_are_dir>(163));
+  EXPECT_THAT(Loading(MakeZip({{test::NestedPath(30'000), ""}})), ThrowsAt<archive_runtime_error>(361));
+}
+
+TEST(ZipExtract, DamagedDataIsNeverHandedOut) {
+  const std::string deflated = MakeZip({{"f", std::string(1000, 'x')}});
+  const std::string stored = MakeZip({{"f", "payload"}}, test::ZipMethod::kStored);
+  const auto lost = ThrowsAt<archive_runtime_error>(150, "data lost.");
+
+  EXPECT_THAT(Reading(Patched(stored, "payload", 0, "P")), lost);
+  EXPECT_THAT(Reading(Patched(stored, "PK\3\4", 0, "pk")), lost);
+  EXPECT_THAT(Reading(Patched(stored, kCentralHeader, 20, U32(5000) + U32(5000))), lost);
+  EXPECT_THAT(Reading(Patched(stored, kCentralHeader, 42, U32(0xFFFFFFFF))), lost);
+  EXPECT_THAT(Reading(Patched(deflated, kCentralHeader, 16, U32(1))), lost);
+  for (const std::uint32_t size : {999u, 1001u, 0xFFFFFFFEu}) {
+    EXPECT_THAT(Reading(Patched(deflated, kCentralHeader, 24, U32(size))), lost) << size;
+  }
+  EXPECT_THAT(Reading(Patched(deflated, kCentralHeader, 20, U32(3))),
+              ThrowsAt<archive_runtime_error>(113, "bad data, need more"));
+  EXPECT_THAT(Reading(Patched(deflated, "PK\3\4", 31, "\xFF")),
+              ThrowsAt<archive_runtime_error>(103, "inflate bad data"));
+}
+
+TEST(ZipExtract, DamagedEntryStaysAsItWasThroughACommit) {
+  MemoryZip zip(Patched(MakeZip({{"f", "payload"}}, test::ZipMethod::kStored), "payload", 0, "P"));
+  EXPECT_THROW(test::Put(zip.fs, "f", "new"), archive_runtime_error);
+  EXPECT_THAT(zip.Committed(), testing::HasSubstr("Payload"));
+  EXPECT_THROW(Get(zip.fs, "f"), archive_runtime_error);
+}
+
+TEST(ZipExtract, NoCutOrChangedByteGivesWrongData) {
+  const std::string content = "some text, some text, some text";
+  const std::string zip = MakeZip({{"f", content}});
+  for (std::size_t i = 0; i < zip.size(); ++i) {
+    for (const std::string& damaged :
+         {zip.substr(0, i), std::string(zip).replace(i, 1, 1, static_cast<char>(~zip[i]))}) {
+      try {
+        MemoryZip loaded(damaged);
+        MemoryZip rewritten(loaded.Committed());
+        if (rewritten.fs.entryState("f").is_file()) {
+          EXPECT_EQ(Get(rewritten.fs, "f"), content) << i;
+        }
+      } catch (const rux::exception&) {
+        // A refusal is as good as the right data.
+      }
+    }
+  }
+}
+
+TEST(ZipExtract, DotsDoNotLeadOutOfTheCache) {
+  const test::TempFolder folder;
+  const std::string outside = folder.Write("outside", "precious");
+  folder.Write("cache/other", "");
+  LocalFs cache((folder / "cache").c_str());
+  const auto package = test::MemoryArchive(MakeZip({{"../outside", "x"}}));
+  ZipFs fs(package.get(), &cache, "zip", false);
+
+  const auto refused = ThrowsAt<vfs_runtime_error>(135, "failed to create cached file.");
+  EXPECT_THAT([&] { Get(fs, "../outside"); }, refused);
+  EXPECT_THAT([&] { fs.openArchive("../new", VfsOpenMode::write, VfsOpenFlag::open_or_create); }, refused);
+  EXPECT_FALSE(fs.entryState("../new").exists());
+  EXPECT_EQ(recursive_remove(fs, ".."), fs_ok);
+  EXPECT_EQ(test::ReadFile(outside), "precious");
+}
+
+TEST(ZipExtract, UsedCacheLendsNoBytesAndNoSizes) {
+  MemoryZip zip(MakeZip({{"f", "real"}}));
+  test::Put(zip.cache, "f", "stale and longer");
+  test::Put(zip.cache, "new", "stale");
+  EXPECT_EQ(zip.fs.entryState("f").size, 4u);
+  EXPECT_EQ(Get(zip.fs, "f"), "real");
+  EXPECT_EQ(test::ContentOf(*open_archive_create_dirs(zip.fs, "new")), "");
+}
+
+}  // namespace
+}  // namespace torvek::fs

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "platform/os/clock.h"
+#include "rux/common/archive/memory.h"
+#include "rux/common/buffer.h"
+#include "rux/common/iarchive.h"
+#include "rux/common/string.h"
+#include "rux/torvek/vfs/ivfs.h"
+
+// The records of a zip: single disk, 32-bit sizes and offsets. Extra fields and comments are skipped when
+// read, and never written.
+namespace torvek::fs {
+
+/// The source name in the messages about the records and the data of a zip.
+inline constexpr char kZipRecordSource[] = "torvek/src/torvek/vfs/zip_file_header";
+
+inline constexpr std::uint16_t kMethodStored = 0;
+inline constexpr std::uint16_t kMethodDeflated = 8;
+
+/// A dos_time that asks for the time at which the entry is written.
+inline constexpr std::uint16_t kStampWhenWritten = 0xFFFF;
+
+/// One entry of a zip.
+struct file_header {
+  std::uint16_t flags = 0;
+  std::uint16_t method = kMethodStored;  ///< Every other method is read as kMethodDeflated.
+  std::uint16_t dos_time = 0;
+  std::uint16_t dos_date = 0;
+  std::uint32_t crc = 0;
+  std::uint32_t compressed_size = 0;
+  std::uint32_t uncompressed_size = 0;
+  std::optional<std::uint32_t> local_header_offset;  ///< Nothing until the entry is first written.
+  rux::string name;                                  ///< Written back byte for byte.
+  file_state type = state_file;
+
+  std::uint64_t sequence = 0;  ///< Entries are written in this order.
+  bool cached = false;         ///< The cache holds the data.
+
+  /// False only while the zip holds exactly what deflating the cached data again would give.
+  bool dirty = true;
+
+  /// The cache file, for as long as an archive that can write to it is open.
+  std::weak_ptr<rux::archive::iarchive> writers;
+};
+
+void stamp_dos_time(file_header& header, const quorvane::platform::os::CalendarTime& time);
+
+/// Reads the whole central directory into `directory`, and answers the number of entries that the end record
+/// states. Throws bad_end_central_dir_signature, bad_central_dir_offset_or_size, archive_io_fatal_error or
+/// rux::archive::read_failed.
+std::uint16_t load_central_directory(rux::archive::iarchive& package, rux::buffer& directory);
+
+/// Reads the header at the position and moves on to the next. Throws bad_central_file_header_signature,
+/// bad_no_enough_head_content or rux::archive::read_failed.
+void read_central_file_header(rux::archive::buffer_in& directory, file_header& header);
+
+/// Throws bad_central_dir_offset_or_size if another header is at the position: the zip then has more entries
+/// than it counts, and rewriting it would lose them.
+void check_end_of_directory(rux::archive::buffer_in& directory);
+
+/// Moves `package` to the data of an entry that it holds. Throws archive_runtime_error if no local header is
+/// where `header` says.
+void seek_entry_data(const file_header& header, rux::archive::iarchive& package);
+
+/// A size or offset as the records hold it. Like the writers below, it throws archive_io_fatal_error for what
+/// only zip64 could express.
+std::uint32_t narrow_for_zip(std::uint64_t value);
+
+void write_local_file_header(const file_header& header, rux::archive::writer& out);
+void write_central_file_header(const file_header& header, rux::archive::writer& out);
+void write_end_central_dir(rux::archive::writer& out, std::size_t count, std::uint64_t size,
+                           std::uint64_t offset);
+
+}  // namespace torvek::fs

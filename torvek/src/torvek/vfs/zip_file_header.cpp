@@ -1,0 +1,211 @@
+#include "rux/torvek/vfs/zip_file_header.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <string_view>
+
+#include "rux/common/archive/binary.h"
+#include "rux/torvek/vfs/errors.h"
+
+namespace torvek::fs {
+namespace {
+
+using namespace rux::archive;
+
+constexpr rux::throw_site kNoLocalHeader{kZipRecordSource, 150};
+constexpr rux::throw_site kTailUnreadable{kZipRecordSource, 177};
+constexpr rux::throw_site kNoEndRecord{kZipRecordSource, 188};
+constexpr rux::throw_site kBadDirectory{kZipRecordSource, 209};
+constexpr rux::throw_site kBadHeaderSignature{kZipRecordSource, 221};
+constexpr rux::throw_site kNameCutShort{kZipRecordSource, 247};
+constexpr rux::throw_site kExtrasCutShort{kZipRecordSource, 256};
+constexpr rux::throw_site kNeedsZip64{kZipRecordSource, 375};
+
+constexpr std::uint32_t kLocalSignature = 0x04034b50;
+constexpr std::uint32_t kCentralSignature = 0x02014b50;
+constexpr std::uint32_t kEndSignature = 0x06054b50;
+constexpr std::string_view kEndSignatureBytes = "PK\x05\x06";
+
+constexpr std::uint16_t kZipVersion = 20;
+constexpr std::uint32_t kDirectoryAttribute = 0x10;
+constexpr std::uint64_t kSearchedTail = 65536;
+
+// The fixed parts of the three records, as they lie in the file.
+#pragma pack(push, 1)
+
+/// What the local and the central header of an entry both say.
+struct entry_fields {
+  std::uint16_t version_needed = kZipVersion;
+  std::uint16_t flags;
+  std::uint16_t method;
+  std::uint16_t dos_time;
+  std::uint16_t dos_date;
+  std::uint32_t crc;
+  std::uint32_t compressed_size;
+  std::uint32_t uncompressed_size;
+  std::uint16_t name_length;
+  std::uint16_t extra_length = 0;
+};
+
+/// Follows the signature.
+struct central_fields {
+  std::uint16_t version_made_by = kZipVersion;
+  entry_fields entry;
+  std::uint16_t comment_length = 0;
+  std::uint16_t first_disk = 0;
+  std::uint16_t internal_attributes = 0;
+  std::uint32_t external_attributes;
+  std::uint32_t local_header_offset;
+};
+
+/// Between the signature and the length of the comment.
+struct end_fields {
+  std::uint16_t this_disk = 0;
+  std::uint16_t directory_disk = 0;
+  std::uint16_t entries_on_this_disk;
+  std::uint16_t entries;
+  std::uint32_t directory_size;
+  std::uint32_t directory_offset;
+};
+
+#pragma pack(pop)
+
+bool read_at(iarchive& package, std::uint64_t offset, rux::byte_span into) {
+  return package.query_random()->seek(offset) == offset &&
+         block_read(*package.query_reader(), into) == into.size();
+}
+
+end_fields load_end_record(iarchive& package) {
+  const std::uint64_t size = package.query_random()->size();
+  rux::buffer tail;
+  tail.set_size(std::min(size, kSearchedTail));
+  if (!read_at(package, size - tail.size(), tail)) rux::raise<archive_io_fatal_error>(kTailUnreadable);
+
+  const std::size_t start = rux::as_text(tail).rfind(kEndSignatureBytes);
+  if (start == std::string_view::npos) {
+    rux::raise<bad_end_central_dir_signature>(kNoEndRecord, "end central dir signature is not found");
+  }
+  buffer_in record(tail);
+  record.seek(start + kEndSignatureBytes.size());
+  return load_value<end_fields>(record);
+}
+
+rux::string load_name(buffer_in& directory, std::size_t length) {
+  if (has_fewer_than(directory, length)) rux::raise<bad_no_enough_head_content>(kNameCutShort);
+  rux::buffer name;
+  name.set_size(length);
+  load_bytes(directory, name);
+  return rux::string(rux::as_text(name));
+}
+
+std::uint16_t narrow_count(std::size_t count, const char* what) {
+  if (count > std::numeric_limits<std::uint16_t>::max())
+    rux::raise<archive_io_fatal_error>(kNeedsZip64, what);
+  return static_cast<std::uint16_t>(count);
+}
+
+entry_fields fields_of(const file_header& header) {
+  return {.flags = header.flags,
+          .method = header.method,
+          .dos_time = header.dos_time,
+          .dos_date = header.dos_date,
+          .crc = header.crc,
+          .compressed_size = header.compressed_size,
+          .uncompressed_size = header.uncompressed_size,
+          .name_length = narrow_count(header.name.size(), "an entry name is too long")};
+}
+
+}  // namespace
+
+void stamp_dos_time(file_header& header, const quorvane::platform::os::CalendarTime& time) {
+  constexpr int kFirstYear = 1980;
+  header.dos_date = static_cast<std::uint16_t>((time.year - kFirstYear) << 9 | time.month << 5 | time.day);
+  header.dos_time = static_cast<std::uint16_t>(time.hour << 11 | time.minute << 5 | time.second / 2);
+}
+
+std::uint16_t load_central_directory(iarchive& package, rux::buffer& directory) {
+  const end_fields end = load_end_record(package);
+  if (std::uint64_t{end.directory_offset} + end.directory_size > package.query_random()->size()) {
+    rux::raise<bad_central_dir_offset_or_size>(kBadDirectory);
+  }
+  directory.set_size(end.directory_size);
+  if (!read_at(package, end.directory_offset, directory))
+    rux::raise<bad_central_dir_offset_or_size>(kBadDirectory);
+  return end.entries;
+}
+
+void read_central_file_header(buffer_in& directory, file_header& header) {
+  if (load_u32(directory) != kCentralSignature)
+    rux::raise<bad_central_file_header_signature>(kBadHeaderSignature);
+  const auto fields = load_value<central_fields>(directory);
+  header.flags = fields.entry.flags;
+  header.method = fields.entry.method;
+  header.dos_time = fields.entry.dos_time;
+  header.dos_date = fields.entry.dos_date;
+  header.crc = fields.entry.crc;
+  header.compressed_size = fields.entry.compressed_size;
+  header.uncompressed_size = fields.entry.uncompressed_size;
+  header.local_header_offset = std::uint32_t{fields.local_header_offset};
+  header.name = load_name(directory, fields.entry.name_length);
+
+  const bool is_directory = (fields.external_attributes & kDirectoryAttribute) != 0 ||
+                            (header.name.view().ends_with('/') && header.uncompressed_size == 0);
+  header.type = is_directory ? state_dir : state_file;
+
+  const std::uint64_t skipped = std::uint64_t{fields.entry.extra_length} + fields.comment_length;
+  if (has_fewer_than(directory, skipped)) rux::raise<bad_no_enough_head_content>(kExtrasCutShort);
+  directory.seek(directory.offset() + skipped);
+}
+
+void check_end_of_directory(buffer_in& directory) {
+  if (!has_fewer_than(directory, sizeof kCentralSignature) && load_u32(directory) == kCentralSignature) {
+    rux::raise<bad_central_dir_offset_or_size>(kBadDirectory);
+  }
+}
+
+void seek_entry_data(const file_header& header, iarchive& package) {
+  const std::uint64_t start = header.local_header_offset.value();
+  std::array<std::uint8_t, sizeof kLocalSignature + sizeof(entry_fields)> bytes{};
+  buffer_in local(bytes);
+  if (!read_at(package, start, bytes) || load_u32(local) != kLocalSignature) {
+    rux::raise<archive_runtime_error>(kNoLocalHeader, "data lost.");
+  }
+  // Many tools write another extra field here than in the central directory.
+  const auto fields = load_value<entry_fields>(local);
+  package.query_random()->seek(start + bytes.size() + fields.name_length + fields.extra_length);
+}
+
+std::uint32_t narrow_for_zip(std::uint64_t value) {
+  // The greatest value itself tells other tools to look for a zip64 field.
+  if (value >= std::numeric_limits<std::uint32_t>::max()) {
+    rux::raise<archive_io_fatal_error>(kNeedsZip64, "the package is too large");
+  }
+  return static_cast<std::uint32_t>(value);
+}
+
+void write_local_file_header(const file_header& header, writer& out) {
+  save_u32(out, kLocalSignature);
+  save_value(out, fields_of(header));
+  block_write(out, rux::as_bytes(header.name));
+}
+
+void write_central_file_header(const file_header& header, writer& out) {
+  save_u32(out, kCentralSignature);
+  save_value(out, central_fields{.entry = fields_of(header),
+                                 .external_attributes = header.type == state_file ? 0 : kDirectoryAttribute,
+                                 .local_header_offset = header.local_header_offset.value()});
+  block_write(out, rux::as_bytes(header.name));
+}
+
+void write_end_central_dir(writer& out, std::size_t count, std::uint64_t size, std::uint64_t offset) {
+  const std::uint16_t entries = narrow_count(count, "the package has too many entries");
+  save_u32(out, kEndSignature);
+  save_value(out, end_fields{.entries_on_this_disk = entries,
+                             .entries = entries,
+                             .directory_size = narrow_for_zip(size),
+                             .directory_offset = narrow_for_zip(offset)});
+  save_u16(out, /*comment length*/ 0);
+}
+
+}  // namespace torvek::fs
