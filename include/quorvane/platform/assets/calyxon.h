@@ -1,0 +1,27 @@
+#pragma once
+
+// The whole public interface. A host starts at GetIAssetLibraryManager().
+
+#include "quorvane/platform/assets/asset_definition.h"
+#include "quorvane/platform/assets/asset_deserializer.h"
+#include "quorvane/platform/assets/asset_instance.h"
+#include "quorvane/platform/assets/asset_library.h"
+#include "quorvane/platform/assets/asset_library_manager.h"
+#include "quorvane/platform/assets/asset_observer.h"
+#include "quorvane/platform/assets/asset_schema.h"
+#include "quorvane/platform/assets/asset_serializer.h"
+#include "quorvane/platform/assets/bounds.h"
+#include "quorvane/platform/assets/choice_list.h"
+#include "quorvane/platform/assets/embed_option.h"
+#include "quorvane/platform/assets/legacy_xref_resolver.h"
+#include "quorvane/platform/assets/localization.h"
+#include "quorvane/platform/assets/localization_manager.h"
+#include "quorvane/platform/assets/path_resolver.h"
+#include "quorvane/platform/assets/property.h"
+#include "quorvane/platform/assets/property_flags.h"
+#include "quorvane/platform/assets/property_table.h"
+#include "quorvane/platform/assets/property_value_type.h"
+#include "quorvane/platform/assets/property_values.h"
+#include "quorvane/platform/assets/report_sink.h"
+#include "quorvane/platform/assets/schema_batch_loader.h"
+#include "quorvane/platform/core/design_property_units.h"
