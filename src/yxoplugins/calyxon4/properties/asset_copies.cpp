@@ -1,0 +1,168 @@
+#include "calyxon4/properties/asset_copies.h"
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+#include "calyxon4/properties/asset_namespaces.h"
+#include "calyxon4/properties/property_base.h"
+#include "calyxon4/properties/property_helpers.h"
+#include "calyxon4/properties/property_names.h"
+#include "calyxon4/services/number_text.h"
+#include "calyxon4/services/text.h"
+
+namespace quorvane::platform::assets {
+
+namespace {
+
+/// Measures chains of links, looking at each asset once however many paths lead to it.
+class ChainMeter {
+ public:
+  /// The number of links in the longest chain from `asset`; nothing if that is more than `limit`, as in a
+  /// cycle.
+  std::optional<std::size_t> Longest(const PropertyTableImp& asset, std::size_t limit) {
+    if (const auto known = lengths_.find(&asset); known != lengths_.end()) {
+      return known->second <= limit ? std::optional(known->second) : std::nullopt;
+    }
+    std::size_t longest = 0;
+    for (const PropertyGroup::Entry& entry : asset.Group(GroupId::kInstance)) {
+      for (const AssetSymbolLink& link : entry.property().links()) {
+        const std::optional<std::size_t> rest = limit > 0 ? Longest(*link.asset, limit - 1) : std::nullopt;
+        if (!rest) return std::nullopt;
+        longest = std::max(longest, *rest + 1);
+      }
+    }
+    lengths_.emplace(&asset, longest);
+    return longest;
+  }
+
+ private:
+  std::unordered_map<const PropertyTableImp*, std::size_t> lengths_;
+};
+
+AssetPtr CopyProperties(const PropertyTableImp& source, AssetKind kind) {
+  AssetPtr copy = CreateAssetByKind(source.context(), kind);
+  copy->ShareReadOnlyGroup(source);
+  for (const GroupId id : kStoredGroups) copy->Group(id).Assign(source.Group(id));
+  return copy;
+}
+
+/// Replaces the asset of each link by `copy(asset, property name, index of the link)`.
+template <class Copier>
+void CopyConnectedAssets(PropertyTableImp& asset, const Copier& copy) {
+  for (const PropertyGroup::Entry& entry : asset.Group(GroupId::kInstance)) {
+    std::size_t index = 0;
+    for (AssetSymbolLink& link : entry.property().links())
+      link.asset = copy(*link.asset, entry.name, index++);
+  }
+}
+
+void NameAndRegister(PropertyTableImp& asset, torvek::Namespace space, rux::string name) {
+  if (space) return RegisterAssetInNamespace(asset, space, std::move(name));
+  asset.set_name(std::move(name));
+}
+
+/// What becomes the base of an instance that is copied from `source`.
+AssetPtr DefinitionOf(PropertyTableImp& source) {
+  if (source.kind() != AssetKind::kInstance) return AssetPtr(&source);
+  source.ResolveDefinition();
+  return source.GetBase();
+}
+
+AssetPtr CopyInstanceTree(PropertyTableImp& source, torvek::Namespace space, rux::string name,
+                          bool links_need_writing) {
+  AssetPtr definition = DefinitionOf(source);
+  AssetPtr copy = CopyProperties(source, AssetKind::kInstance);
+  copy->SetBase(std::move(definition));
+  copy->set_schema(source.schema());
+  CopyConnectedAssets(*copy, [&](PropertyTableImp& linked, std::string_view, std::size_t) {
+    AssetPtr connected = CopyInstanceTree(linked, space, NewUuidString(), links_need_writing);
+    connected->set_needs_writing(links_need_writing);
+    return connected;
+  });
+  NameAndRegister(*copy, space, std::move(name));
+  return copy;
+}
+
+bool IsPhysicalMaterial(const PropertyTableImp& asset) {
+  const rux::string* asset_type = asset.schema() ? FindSchemaAssetType(*asset.schema()) : nullptr;
+  return asset_type && *asset_type == kPhysicalMaterialAssetType;
+}
+
+/// The text after the last colon in the name of the asset's base.
+std::string_view ShortBaseName(const PropertyTableImp& asset) {
+  const std::string_view name = asset.GetBase() ? asset.GetBase()->name().view() : std::string_view();
+  const std::size_t colon = name.rfind(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+enum class BaseChoice { kSourcesBase, kBaseOfSourcesBase };
+
+AssetPtr CopyDefinitionTree(const PropertyTableImp& source, torvek::Namespace space, rux::string name,
+                            BaseChoice choice) {
+  AssetPtr copy = CopyProperties(source, AssetKind::kDefinition);
+  const AssetPtr& base = source.GetBase();
+  copy->SetBase(choice == BaseChoice::kBaseOfSourcesBase && base && base->GetBase() ? base->GetBase() : base);
+  copy->set_schema(source.schema());
+
+  // From here on `source` may be gone: any of the copies may replace it.
+  const std::size_t colon = name.view().rfind(':');
+  CopyConnectedAssets(*copy,
+                      [&](const PropertyTableImp& linked, std::string_view property, std::size_t index) {
+                        rux::string derived = rux::string(name.view().substr(0, colon)) + "_" + property;
+                        if (index > 0) derived = derived + "_" + ToDecimalString(index);
+                        if (colon != std::string_view::npos || IsPhysicalMaterial(*copy))
+                          derived = derived + ":" + ShortBaseName(linked);
+                        AssetPtr connected = CopyDefinitionTree(linked, space, std::move(derived), choice);
+                        connected->set_needs_writing(true);
+                        return connected;
+                      });
+
+  if (const PropertyTableImp* replaced = FindAsset(space, name)) {
+    for (const GroupId id : kStoredGroups) copy->set_record_id(id, replaced->record_id(id));
+  }
+  RegisterAssetInNamespace(*copy, space, std::move(name));
+  copy->set_pinned(true);
+  return copy;
+}
+
+}  // namespace
+
+bool CanCopyAssetTree(const PropertyTableImp& asset) {
+  return ChainMeter().Longest(asset, kMaxConnectionDepth).has_value();
+}
+
+AssetPtr InstantiateDefinition(PropertyTableImp& definition, torvek::Namespace space) {
+  return CanCopyAssetTree(definition)
+             ? CopyInstanceTree(definition, space, NewUuidString(), /*links_need_writing=*/false)
+             : nullptr;
+}
+
+AssetPtr CloneInstance(PropertyTableImp& instance, torvek::Namespace space, rux::string name) {
+  return CanCopyAssetTree(instance)
+             ? CopyInstanceTree(instance, space, std::move(name), /*links_need_writing=*/true)
+             : nullptr;
+}
+
+AssetPtr DeriveDefinition(PropertyTableImp& source, torvek::Namespace space, rux::string name, bool pinned) {
+  AssetPtr definition = CopyProperties(source, AssetKind::kDefinition);
+  definition->SetBase(AssetPtr(&source));
+  NameAndRegister(*definition, pinned ? space : torvek::Namespace(), std::move(name));
+  definition->set_space(space);
+  definition->set_pinned(pinned);
+  return definition;
+}
+
+AssetPtr CopyAssetTree(PropertyTableImp& source, torvek::Namespace space, const rux::string& name) {
+  return CanCopyAssetTree(source) ? CopyDefinitionTree(source, space, name, BaseChoice::kSourcesBase)
+                                  : nullptr;
+}
+
+AssetPtr CopyAssetTreeRebased(PropertyTableImp& source, torvek::Namespace space, const rux::string& name) {
+  return CanCopyAssetTree(source) ? CopyDefinitionTree(source, space, name, BaseChoice::kBaseOfSourcesBase)
+                                  : nullptr;
+}
+
+}  // namespace quorvane::platform::assets

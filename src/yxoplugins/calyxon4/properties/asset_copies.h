@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+
+#include "calyxon4/properties/property_table_imp.h"
+#include "rux/common/string.h"
+#include "rux/torvek/namespace.h"
+
+namespace quorvane::platform::assets {
+
+// A copy shares the read-only group of its source and has copies of the other two, without records. The
+// connected assets of a copy are those that its instance group links.
+
+/// The longest chain of links that a copy follows.
+inline constexpr std::size_t kMaxConnectionDepth = 256;
+
+/// False if the links of `asset` lead into a cycle or through more than kMaxConnectionDepth assets. The
+/// copies that follow links then answer null, with nothing changed.
+bool CanCopyAssetTree(const PropertyTableImp& asset);
+
+/// An instance of `definition`, with instances of its connected assets. Each is named by a new UUID and,
+/// unless `space` is null, registered there.
+AssetPtr InstantiateDefinition(PropertyTableImp& definition, torvek::Namespace space);
+
+/// An instance with the base of `instance`, and with clones of its connected assets, which are named by new
+/// UUIDs and need writing. Each is registered in `space` unless that is null.
+AssetPtr CloneInstance(PropertyTableImp& instance, torvek::Namespace space, rux::string name);
+
+/// A definition whose base is `source`, with the very same connected assets and without schema. `space` may
+/// be null; it lists the definition only if that is `pinned`, and is otherwise merely recorded.
+AssetPtr DeriveDefinition(PropertyTableImp& source, torvek::Namespace space, rux::string name, bool pinned);
+
+/// A pinned definition with the base of `source`, registered in `space`. Its connected assets are copied the
+/// same way, under names made from `name`, and need writing. A copy whose name is taken replaces that asset,
+/// and takes over its record ids.
+AssetPtr CopyAssetTree(PropertyTableImp& source, torvek::Namespace space, const rux::string& name);
+
+/// As CopyAssetTree, but where the base of a source has a base of its own, the copy gets that one.
+AssetPtr CopyAssetTreeRebased(PropertyTableImp& source, torvek::Namespace space, const rux::string& name);
+
+}  // namespace quorvane::platform::assets

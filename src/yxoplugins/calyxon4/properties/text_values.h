@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "calyxon4/properties/value_template.h"
+#include "calyxon4/services/string_conversions.h"
+
+namespace quorvane::platform::assets {
+
+template <ValueClass Class, class I, class Shape>
+class StringValueTemplate : public IndexedValueTemplate<Class, I, Shape> {
+ public:
+  void Get(IString& text, std::uint64_t index) const final {
+    if (const rux::string* stored = this->GetAt(index)) AssignRuxToIString(*stored, text);
+  }
+
+  bool Set(const IString& text, std::uint64_t index) override {
+    return this->SetAt(IStringToRux(text), index);
+  }
+
+  void GetLocalized(IString& text, const IString& locale, std::uint64_t index) const final {
+    if (!this->Has(PropertyFlags::Local)) return Get(text, index);
+    if (const rux::string* key = this->GetAt(index)) this->GetLocalizedText(text, locale, *key);
+  }
+};
+
+/// The texture set of a path that starts with "1/" to "4/"; else IUriValue::kNoPathKind.
+constexpr std::uint32_t UriPathKind(std::string_view path) {
+  const bool numbered = path.size() >= 2 && path[1] == '/' && path[0] >= '1' && path[0] <= '4';
+  return numbered ? static_cast<std::uint32_t>(path[0] - '1') : IProperty::IUriValue::kNoPathKind;
+}
+
+template <ValueClass Class, class Shape>
+class UriBaseValue final : public StringValueTemplate<Class, IProperty::IUriValue, Shape> {
+ public:
+  bool GetPathKind(std::uint32_t& kind, std::uint64_t index) const override {
+    const rux::string* path = this->GetAt(index);
+    if (!path) return false;
+    kind = UriPathKind(*path);
+    return kind != IProperty::IUriValue::kNoPathKind;
+  }
+};
+
+}  // namespace quorvane::platform::assets

@@ -1,0 +1,169 @@
+#include "calyxon4/properties/asset_copies.h"
+
+#include "properties/property_fixture.h"
+
+namespace quorvane::platform::assets {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class AssetCopies : public PropertyTest {
+ protected:
+  /// A definition in no namespace, of a schema of its own.
+  AssetPtr NewDefinition(const char* schema_name, const char* asset_type = "texture") {
+    const AssetPtr schema = NewAsset(AssetKind::kSchema, asset_type);
+    schema->set_name(schema_name);
+    Add(schema, ValueClass::kScalarValue, "gloss").SetData(0.5);
+    Add(schema, ValueClass::kStringValue, kUiNameProperty, PropertyFlags::DefinitionIteratorData);
+    AssetPtr definition = DeriveDefinition(*schema, {}, "definition", /*pinned=*/false);
+    definition->set_schema(schema.get());
+    return definition;
+  }
+
+  /// The first of `links` + 1 assets, each of which links the next `width` times.
+  AssetPtr NewChain(std::size_t links, int width) {
+    AssetPtr head = NewAsset();
+    for (std::size_t i = 0; i < links; ++i) {
+      const AssetPtr next = std::exchange(head, NewAsset());
+      for (int k = 0; k < width; ++k) Link(head, next);
+    }
+    return head;
+  }
+};
+
+TEST_F(AssetCopies, AnInstanceHasItsOwnValuesAndConnectedInstances) {
+  const AssetPtr definition = NewDefinition("Paint"), texture = NewDefinition("Noise");
+  Link(definition, texture);
+  Link(definition, texture);
+  definition->set_record_id(GroupId::kInstance, RecordId{3});
+
+  AssetPtr instance = InstantiateDefinition(*definition, library_.tmpAsset);
+  EXPECT_EQ(instance->kind(), AssetKind::kInstance);
+  EXPECT_EQ(instance->GetBase(), definition);
+  EXPECT_EQ(instance->schema(), definition->schema());
+  EXPECT_EQ(instance->record_id(GroupId::kInstance), kNoRecord);
+  EXPECT_EQ(instance->FindPropertyByName("assettype"), definition->FindPropertyByName("assettype"));
+  EXPECT_NE(instance->FindPropertyByName("UIName"), definition->FindPropertyByName("UIName"));
+  EXPECT_EQ(*instance->FindData<double>(GroupId::kInstance, "gloss"), 0.5);
+  EXPECT_EQ(Linked(instance, 1)->GetBase(), texture);
+  EXPECT_FALSE(Linked(instance, 1)->needs_writing());
+  EXPECT_EQ(library_.tmpAsset.objectCount(), 3u);
+
+  instance = nullptr;
+  EXPECT_THAT(NamesIn(library_.tmpAsset), IsEmpty());
+}
+
+TEST_F(AssetCopies, ACloneResolvesItsDefinitionAndClonesWhatIsConnected) {
+  const AssetPtr definition = NewDefinition("Paint"), texture = NewDefinition("Noise"), instance = NewAsset();
+  Fake(instance).deferred_definition = definition;
+  Link(instance, InstantiateDefinition(*texture, {}));
+  Link(instance, texture);
+
+  const AssetPtr clone = CloneInstance(*instance, {}, "copy");
+  EXPECT_EQ(clone->GetFullName(), ".copy");
+  EXPECT_EQ(clone->GetBase(), definition);
+  EXPECT_FALSE(clone->needs_writing());
+  for (const std::size_t link : {0u, 1u}) {
+    EXPECT_NE(Linked(clone, link), Linked(instance, link));
+    EXPECT_EQ(Linked(clone, link)->GetBase(), texture);
+    EXPECT_TRUE(Linked(clone, link)->needs_writing());
+  }
+}
+
+TEST_F(AssetCopies, ADerivedDefinitionSharesLinksAndIsListedOnlyIfPinned) {
+  const AssetPtr source = NewDefinition("Paint");
+  Link(source, NewDefinition("Noise"));
+  const AssetPtr loose = DeriveDefinition(*source, library_.asset, "loose", /*pinned=*/false);
+  DeriveDefinition(*source, library_.asset, "kept", /*pinned=*/true);
+  EXPECT_THAT(NamesIn(library_.asset), ElementsAre("kept"));
+  EXPECT_EQ(loose->space(), library_.asset);
+  EXPECT_EQ(Linked(loose), Linked(source));
+  EXPECT_EQ(loose->schema(), nullptr);
+}
+
+TEST_F(AssetCopies, ConnectedCopiesAreNamedAfterTheirOwner) {
+  const struct {
+    const char* asset_type;
+    const char* name;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"physicalmaterial", "lib:Red", {"lib:Red", "lib_bump:Noise", "lib_bump_1:"}},
+      {"physicalmaterial", "Red", {"Red", "Red_bump:Noise", "Red_bump_1:"}},
+      {"materialappearance", "a:b:Red", {"a:b:Red", "a:b_bump:Noise", "a:b_bump_1:"}},
+      {"materialappearance", "Red", {"Red", "Red_bump", "Red_bump_1"}},
+  };
+  for (const auto& row : cases) {
+    const AssetPtr source = NewDefinition("Paint", row.asset_type);
+    Link(source, NewDefinition("tex:Noise"));
+    Link(source, NewAsset(AssetKind::kDefinition));
+    const AssetPtr copy = CopyAssetTree(*source, library_.asset, row.name);
+    EXPECT_EQ(NamesIn(library_.asset), row.expected);
+    EXPECT_TRUE(copy->pinned() && Linked(copy)->pinned() && Linked(copy)->needs_writing());
+    EXPECT_FALSE(copy->needs_writing());
+    ReleaseNamespaceAssets(*registry_, library_.library);
+  }
+}
+
+TEST_F(AssetCopies, ACopyTakesOverTheRecordsOfTheAssetThatItReplaces) {
+  PropertyTableImp& source = *NewPreset("Red");
+  source.set_record_id(GroupId::kInstance, RecordId{3});
+  source.set_record_id(GroupId::kDefinitionIterator, RecordId{4});
+
+  const AssetPtr copy = CopyAssetTree(source, library_.asset, source.name());
+  EXPECT_EQ(alive_, 1);
+  EXPECT_EQ(FindAsset(library_.asset, "Red"), copy.get());
+  EXPECT_EQ(copy->record_id(GroupId::kInstance), RecordId{3});
+  EXPECT_EQ(copy->record_id(GroupId::kDefinitionIterator), RecordId{4});
+}
+
+TEST_F(AssetCopies, RebasingSkipsTheDefinitionOfAnInstance) {
+  const AssetPtr definition = NewDefinition("Paint");
+  const AssetPtr instance = InstantiateDefinition(*definition, {});
+  EXPECT_EQ(CopyAssetTree(*instance, library_.asset, "a")->GetBase(), definition);
+  EXPECT_EQ(CopyAssetTreeRebased(*instance, library_.asset, "b")->GetBase(), definition->GetBase());
+  EXPECT_EQ(CopyAssetTreeRebased(*definition, library_.asset, "c")->GetBase(), definition->GetBase());
+}
+
+TEST_F(AssetCopies, ACycleIsRefusedBeforeAnythingChanges) {
+  const AssetPtr a = NewPreset("a"), b = NewPreset("b");
+  Link(a, NewAsset());
+  Link(a, b);
+  Link(b, a);
+  EXPECT_FALSE(InstantiateDefinition(*a, library_.asset));
+  EXPECT_FALSE(CloneInstance(*a, library_.asset, "b"));
+  EXPECT_FALSE(CopyAssetTree(*a, library_.asset, "b"));
+  EXPECT_FALSE(CopyAssetTreeRebased(*a, library_.asset, "b"));
+  EXPECT_THAT(ListAssets(library_.asset), ElementsAre(a.get(), b.get()));
+}
+
+TEST_F(AssetCopies, DepthIsMeasuredAlongTheLongestPathWithoutWalkingEveryPath) {
+  EXPECT_TRUE(CloneInstance(*NewChain(256, 1), {}, "deepest"));
+  EXPECT_TRUE(CanCopyAssetTree(*NewChain(256, 2)));
+  EXPECT_FALSE(CanCopyAssetTree(*NewChain(257, 2)));
+
+  const AssetPtr top = NewAsset(), detour = NewAsset(), chain = NewChain(255, 1);
+  Link(top, chain);
+  Link(top, detour);
+  Link(detour, chain);
+  EXPECT_FALSE(CanCopyAssetTree(*top));
+}
+
+TEST_F(AssetCopies, RunningOutOfMemoryLeavesNoInstanceBehind) {
+  const AssetPtr definition = NewDefinition("Paint");
+  Link(definition, NewDefinition("Noise"));
+  const int before = alive_;
+  for (std::size_t allocations = 0;; ++allocations) {
+    heap_.FailAfter(allocations);
+    try {
+      InstantiateDefinition(*definition, library_.tmpAsset);
+      break;
+    } catch (const std::bad_alloc&) {
+      ASSERT_EQ(alive_, before);
+      ASSERT_THAT(NamesIn(library_.tmpAsset), IsEmpty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quorvane::platform::assets
