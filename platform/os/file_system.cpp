@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <system_error>
 
 #include "platform/os/system_call.h"
 
@@ -33,6 +34,13 @@ std::optional<EntryStatus> Status(std::string_view path) {
   struct stat record;
   if (::stat(SystemPath(path).c_str(), &record) != 0) return std::nullopt;
   return ToEntryStatus(record);
+}
+
+std::optional<EntryStatus> CheckedStatus(std::string_view path) {
+  const std::optional<EntryStatus> status = Status(path);
+  if (!status && (errno == EIO || errno == ENOMEM))
+    throw std::system_error(errno, std::generic_category(), "stat");
+  return status;
 }
 
 std::optional<EntryStatus> LinkStatus(std::string_view path) {

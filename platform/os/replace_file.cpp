@@ -67,13 +67,15 @@ bool CopyOwnerAndMode(const File& from, const File& to) {
 }
 
 // A failure is not reported: the rename cannot be undone, and a crash still leaves a whole file.
-void SyncFolderOf(const std::string& path) {
-  const Descriptor folder(::open((FolderPrefix(path) + ".").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+void SyncFolder(const std::string& path) {
+  const Descriptor folder(
+      Uninterrupted([&] { return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
   if (folder) Uninterrupted([&] { return ::fsync(folder.get()); });
 }
 
 Replacement ReplaceByRenaming(const std::string& target, const std::optional<File>& old_file,
                               const FileContent& content) {
+  const std::string folder = FolderPrefix(target) + ".";
   const std::string path = FreshPathBeside(target);
   std::optional<File> file = File::Create(path, old_file ? Audience::kOwner : Audience::kEveryone);
   if (!file) return {std::nullopt, IsRefusalByFolder(errno)};
@@ -82,7 +84,7 @@ Replacement ReplaceByRenaming(const std::string& target, const std::optional<Fil
   if (!content.write(*file) || (old_file && !CopyOwnerAndMode(*old_file, *file)) || !file->Sync()) return {};
   if (std::rename(path.c_str(), target.c_str()) != 0) return {std::nullopt, IsRefusalByFolder(errno)};
   pending.Keep();
-  SyncFolderOf(target);
+  SyncFolder(folder);
   return {std::move(file)};
 }
 

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cctype>
+#include <cstring>
 #include <random>
 
 namespace test {
@@ -34,6 +35,14 @@ std::string F64(double value) { return LittleEndian(std::bit_cast<std::uint64_t>
 
 std::string Counted(std::string_view text) {
   return U32(static_cast<std::uint32_t>(text.size())) + std::string(text);
+}
+
+std::string TakeCounted(std::string_view& texts) {
+  std::uint32_t length = 0;
+  std::memcpy(&length, texts.data(), sizeof length);
+  std::string text(texts.substr(sizeof length, length));
+  texts.remove_prefix(sizeof length + length);
+  return text;
 }
 
 std::string RandomBytes(std::size_t count, unsigned seed) {

@@ -16,6 +16,9 @@ std::string U32(std::uint32_t value);
 std::string F64(double value);
 std::string Counted(std::string_view text);
 
+/// Removes what Counted() made from the front of `texts`, and answers the text.
+std::string TakeCounted(std::string_view& texts);
+
 /// Bytes that do not compress; the same for the same seed.
 std::string RandomBytes(std::size_t count, unsigned seed = 1);
 

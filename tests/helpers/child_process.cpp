@@ -39,6 +39,10 @@ bool ChildProcess::Succeeded() {
   return status_ == 0;
 }
 
+bool ChildProcess::WasKilled() {
+  return !Succeeded() && WIFSIGNALED(status_) && WTERMSIG(status_) == SIGKILL;
+}
+
 void GiveUpRoot() {
   if (geteuid() == 0)
     Check(setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0, "setuid");

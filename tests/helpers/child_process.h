@@ -20,6 +20,9 @@ class ChildProcess {
   /// Waits for the child. False if `work` answered false or threw, or the child was killed.
   bool Succeeded();
 
+  /// Waits for the child. Whether SIGKILL ended it.
+  bool WasKilled();
+
  private:
   pid_t id_;
   int status_ = -1;

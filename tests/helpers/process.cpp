@@ -40,16 +40,18 @@ std::string RunPython(const std::string& script, const std::vector<std::string>&
 }
 
 ScopedVariable::ScopedVariable(std::string name, const std::optional<std::string>& value)
-    : name_(std::move(name)) {
+    : name_(std::move(name)), entry_(name_ + '=' + value.value_or("")) {
   if (const char* previous = std::getenv(name_.c_str())) previous_ = previous;
-  Set(value);
+  if (value) {
+    putenv(entry_.data());
+  } else {
+    unsetenv(name_.c_str());
+  }
 }
 
-ScopedVariable::~ScopedVariable() { Set(previous_); }
-
-void ScopedVariable::Set(const std::optional<std::string>& value) const {
-  if (value) {
-    setenv(name_.c_str(), value->c_str(), /*replace=*/1);
+ScopedVariable::~ScopedVariable() {
+  if (previous_) {
+    setenv(name_.c_str(), previous_->c_str(), /*replace=*/1);
   } else {
     unsetenv(name_.c_str());
   }

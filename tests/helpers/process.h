@@ -26,9 +26,8 @@ class ScopedVariable {
   ~ScopedVariable();
 
  private:
-  void Set(const std::optional<std::string>& value) const;
-
   std::string name_;
+  std::string entry_;  ///< Lent to the environment, which would keep a copy of its own for ever.
   std::optional<std::string> previous_;
 };
 

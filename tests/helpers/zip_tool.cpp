@@ -1,8 +1,5 @@
 #include "helpers/zip_tool.h"
 
-#include <cstdint>
-#include <cstring>
-
 #include <gtest/gtest.h>
 
 #include "helpers/bytes.h"
@@ -32,14 +29,6 @@ with zipfile.ZipFile(sys.argv[1]) as source:
         for text in entry.filename.encode(), source.read(entry):
             sys.stdout.buffer.write(struct.pack('<I', len(text)) + text)
 )";
-
-std::string TakeCounted(std::string_view& texts) {
-  std::uint32_t length = 0;
-  std::memcpy(&length, texts.data(), sizeof length);
-  std::string text(texts.substr(sizeof length, length));
-  texts.remove_prefix(sizeof length + length);
-  return text;
-}
 
 }  // namespace
 

@@ -60,8 +60,9 @@ TEST(Base64, DecodesWhatTheBase64ToolWrites) {
 }
 
 TEST(Base64, OtherTextStandsForNoBytes) {
-  for (const char* text : {"Zm9v!", "Zg==Zg==", "Zm9vY", "Zm\xE9v"})
+  for (const char* text : {"Zm9v!", "Zg==Zg==", "Zm9vY", "Zm\xE9v"}) {
     EXPECT_EQ(DecodeBase64(text), 0u) << text;
+  }
 }
 
 }  // namespace

@@ -88,8 +88,9 @@ TEST_F(Table, ANameInTwoGroupsIsEnumeratedTwice) {
   };
   const std::vector<IProperty*> expected = {add("a", 0), add("b", 1), add("c", 1), add("c", 0)};
   std::vector<IProperty*> met;
-  for (const auto walk = asset->GetProperties(false); walk->IsValid(); walk->Next())
+  for (const auto walk = asset->GetProperties(false); walk->IsValid(); walk->Next()) {
     met.push_back(walk->Current());
+  }
   EXPECT_EQ(met, expected);
 }
 

@@ -78,8 +78,9 @@ TEST_F(LocalizationTest, TakesTheFirstTextThatStandsDirectlyInATarget) {
 }
 
 TEST_F(LocalizationTest, TheSmallestMatchingNameIsReadAndALocaleNamesNoPath) {
-  for (const char* file : {"wood-deu.xlf", "WOOD-deu.xlf", "Wood-DEU.xlf", "WOOD-/X.XLF"})
+  for (const char* file : {"wood-deu.xlf", "WOOD-deu.xlf", "Wood-DEU.xlf", "WOOD-/X.XLF"}) {
     WriteKeys(file, {"1"});
+  }
   Register("wood.lib", "wood");
 
   EXPECT_EQ(Lookup("1"), "WOOD-deu.xlf");

@@ -80,8 +80,9 @@ TEST(Paths, SplitAtEitherSeparator) {
 
 TEST(Paths, DrivesAndSchemesAreNotRelative) {
   EXPECT_TRUE(IsRelativePath("a/b"));
-  for (const char* path : {"", "/a", R"(\a)", "C:x", "qel:?asset=/a"})
+  for (const char* path : {"", "/a", R"(\a)", "C:x", "qel:?asset=/a"}) {
     EXPECT_FALSE(IsRelativePath(path)) << path;
+  }
 }
 
 TEST(Paths, MayHaveAnyLength) {

@@ -7,6 +7,7 @@
 #include "helpers/bytes.h"
 #include "helpers/counting_heap.h"
 #include "helpers/throws.h"
+#include "rux/common/archive/binary.h"
 #include "rux/common/archive/string.h"
 
 namespace rux::archive {
@@ -133,6 +134,13 @@ TEST(MultiplexedViews, BehaveLikePositionsInOneByteVector) {
     ASSERT_EQ(view.query_random()->offset(), position);
     ASSERT_EQ(view.query_random()->size(), model.size());
   }
+}
+
+TEST(TypedIo, CountBeyond32BitsIsRefusedNotCut) {
+  mem_write_archive out;
+  EXPECT_THROW(save_count(out, std::size_t{1} << 32), std::length_error);
+  save_count(out, 0xFFFFFFFF);
+  EXPECT_EQ(as_text(out.content()), "\xFF\xFF\xFF\xFF");
 }
 
 }  // namespace

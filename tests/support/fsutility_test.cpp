@@ -125,8 +125,9 @@ TEST_F(FsUtility, RecursiveRemoveNeverFollowsALink) {
   stdfs::create_symlink("missing", folder_ / "tree/dangling");
   stdfs::create_symlink("outside", folder_ / "link");
 
-  for (const char* name : {"tree", "link/", "file"})
+  for (const char* name : {"tree", "link/", "file"}) {
     EXPECT_EQ(recursive_remove(folder_ / name), fs_ok) << name;
+  }
 
   EXPECT_EQ(test::ReadFile(folder_ / "outside/kept"), "kept");
   EXPECT_EQ(std::distance(stdfs::directory_iterator(folder_.path()), {}), 1);

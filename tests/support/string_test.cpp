@@ -33,6 +33,14 @@ TEST(String, OrdersBySignedBytes) {
   EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), name_less()));
 }
 
+TEST(String, KeepsItsOrderAgainstOtherKindsOfText) {
+  const string high = "\xE9";
+  EXPECT_TRUE(high < std::string_view("a"));
+  EXPECT_TRUE(std::string_view("a") > high);
+  EXPECT_TRUE(high < std::string("a"));
+  EXPECT_TRUE(high < "a");
+}
+
 TEST(String, CopiesShareAndAssignmentKeepsTheHeap) {
   test::CountingHeap first, second;
   const string source("text", &first);

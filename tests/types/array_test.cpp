@@ -94,8 +94,9 @@ TEST_F(Arrays, AnEraseLoopEndsWhenTheArrayIsEmpty) {
 
 TEST_F(Arrays, ImpossibleGrowthChangesNothing) {
   Array array = Ints({1, 2, 3});
-  for (const int power : {61, 62, 63})
+  for (const int power : {61, 62, 63}) {
     EXPECT_THROW(array.resize((std::size_t{1} << power) + 1), std::length_error);
+  }
   heap_.FailAfter(0);
   EXPECT_THROW(array.push_back(array[0]), std::bad_alloc);
   EXPECT_THAT(array.elements<int>(), ElementsAre(1, 2, 3));

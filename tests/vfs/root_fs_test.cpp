@@ -26,8 +26,9 @@ TEST(RootFs, StartsWithTheRootAndMountsOnlyOnDirectories) {
   ASSERT_EQ(tree.mount("/", &top), fs_ok);
   EXPECT_EQ(top.rootFs(), &tree);
   test::Put(top, "d/file", "");
-  for (const char* path : {"/", "/missing", "/d/file", "d"})
+  for (const char* path : {"/", "/missing", "/d/file", "d"}) {
     EXPECT_EQ(tree.mount(path, &other), fs_mount_refused) << path;
+  }
 
   EXPECT_EQ(tree.mount("/d", &top), fs_ok);
   EXPECT_EQ(top.mountPath(), "/");

@@ -136,6 +136,11 @@ TEST(ZipLoad, DamagedDirectoryIsRefused) {
   EXPECT_THAT(header(32, U16(1000)), ThrowsAt<bad_no_enough_head_content>(256));
 }
 
+TEST(ZipLoad, EndRecordMaySpellItsSignatureInItsOwnFields) {
+  // The disk numbers stand in for a directory that happens to start at 0x06054b50.
+  EXPECT_EQ(Extract(Patched(MakeZip({{"f", "x"}}), kEndRecord, 4, kEndRecord), "f"), "x");
+}
+
 TEST(ZipLoad, NamesThatMakeNoTreeAreRefused) {
   EXPECT_THAT(Loading(MakeZip({{"a/f", "1"}, {"a//f", "2"}})), ThrowsAt<duplicated_file_name>(367, "a//f"));
   EXPECT_THAT(Loading(MakeZip({{"d/f", ""}, {"d", "x"}})), ThrowsAt<duplicated_file_name>(367, "d"));

@@ -41,8 +41,9 @@ void ensure_default_heap();
 
 /// The heap of everything that is not given one. Never null.
 inline heap* get_default_heap() {
-  if (!detail::default_heap) [[unlikely]]
+  if (!detail::default_heap) [[unlikely]] {
     ensure_default_heap();
+  }
   return detail::default_heap;
 }
 

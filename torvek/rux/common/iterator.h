@@ -99,7 +99,8 @@ class IteratorImp final : public IteratorImpBase<Traits> {
       std::is_lvalue_reference_v<Result> && std::is_same_v<std::remove_cvref_t<Result>, Value>;
 
   static constexpr bool fits() {
-    return sizeof(IteratorImp) <= sizeof(iterator_storage) && alignof(IteratorImp) <= alignof(void*);
+    static_assert(alignof(IteratorImp) <= alignof(iterator_storage));
+    return sizeof(IteratorImp) <= sizeof(iterator_storage);
   }
 
   explicit IteratorImp(const Imp& position) : position_(position) {}

@@ -32,6 +32,9 @@ string to_native_path(std::string_view path);
 /// The text before the last '/', empty if there is none (and for "/name"); `file` receives the rest.
 string dir_filename(std::string_view path, string* file = nullptr);
 
+/// The part of `path` after its last '/'; all of it if there is none.
+constexpr std::string_view last_name(std::string_view path) { return path.substr(path.rfind('/') + 1); }
+
 /// The text after the last '.', even one in a folder's name; `stem` receives the text before it.
 string ext_filename(std::string_view path, string* stem = nullptr);
 

@@ -86,10 +86,14 @@ class basic_string {
   friend bool operator==(const basic_string& a, view_type b) { return a.view() == b; }
   friend bool operator==(const basic_string& a, const Char* b) { return a.equals(b); }
 
-  /// By signed bytes.
-  friend std::strong_ordering operator<=>(const basic_string& a, const basic_string& b) {
+  /// By signed bytes, also against a view, whose own order is another.
+  friend std::strong_ordering operator<=>(const basic_string& a, view_type b) {
     return quorvane::platform::core::CompareSignedBytes(a, b) <=> 0;
   }
+  friend std::strong_ordering operator<=>(const basic_string& a, const basic_string& b) {
+    return a <=> b.view();
+  }
+  friend std::strong_ordering operator<=>(const basic_string& a, const Char* b) { return a <=> view_type(b); }
 
   /// A sum lies on the heap of its string operand; of two, on the left one's.
   friend basic_string operator+(const basic_string& a, const basic_string& b) { return {a, b, a.heap_}; }

@@ -11,9 +11,8 @@
 namespace torvek {
 
 /// Builds a type and hands it to a namespace:
-///   TypeAssembler().setName("pair").addItem("a", "int", int_type).addItem("b", "int",
-///   int_type).layout().adoptBy(space) TypeAssembler().setName("ints").copyFrom(array).addArg("value_type",
-///   "int", int_type).layout().adoptBy(space)
+///   TypeAssembler().setName("box").addItem("content", "int", int_type).layout().adoptBy(space);
+///   TypeAssembler().setName("ints").copyFrom(array).addArg("value_type", "int", int_type).adoptBy(space);
 class TypeAssembler {
  public:
   /// The last step taken.

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -157,9 +156,7 @@ int compare(const Array& a, const Array& b) {
 }
 
 rux::archive::writer& save(rux::archive::writer& writer, const Array& array) {
-  if (array.size() > std::numeric_limits<std::uint32_t>::max())
-    throw std::length_error("array too long to save");
-  rux::archive::save_u32(writer, static_cast<std::uint32_t>(array.size()));
+  rux::archive::save_count(writer, array.size());
   for (const ConstObject value : array) value.save(writer);
   return writer;
 }

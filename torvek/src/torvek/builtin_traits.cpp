@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
-#include <stdexcept>
 
 namespace torvek {
 namespace {
@@ -21,9 +19,7 @@ void ValueTraits<rux::buffer>::load(rux::archive::reader& reader, rux::buffer& v
 }
 
 void ValueTraits<rux::buffer>::save(rux::archive::writer& writer, const rux::buffer& value) {
-  if (value.size() > std::numeric_limits<std::uint32_t>::max())
-    throw std::length_error("buffer too long to save");
-  rux::archive::save_u32(writer, static_cast<std::uint32_t>(value.size()));
+  rux::archive::save_count(writer, value.size());
   rux::archive::block_write(writer, value);
 }
 

@@ -62,7 +62,9 @@ Namespace Namespace::root() const {
 }
 
 bool Namespace::empty() const {
-  return types().empty() && children().empty() && aliases().empty() && objects().empty();
+  const NamespaceImp& record = *imp();
+  return record.types.entries().empty() && record.children.entries().empty() &&
+         record.aliases.entries().empty() && record.objects.empty();
 }
 
 Type Namespace::findType(std::string_view name) const { return Type(imp()->types.find(name)); }
@@ -135,8 +137,9 @@ const Namespace& Namespace::CreateNamespacePath(std::string_view path, char sepa
   Namespace space = *this;
   for (PathCursor rest(path, separator); !rest.done();) {
     const std::string_view component = rest.take();
-    if (component.empty())
+    if (component.empty()) {
       rux::raise<invalid_namespace_path>(kEmptyComponent, "path contains empty name.", path);
+    }
     const Namespace child = space.findChild(component);
     space = child ? child : NamespaceAssembler().setName(rux::string(component)).adoptBy(space);
   }

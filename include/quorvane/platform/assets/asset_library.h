@@ -42,8 +42,7 @@ class CALYXON_API IAssetLibrary {
   /// A standard asset type, such as "materialappearance". False, with a report, if there is none at `index`.
   virtual bool GetAssetType(std::uint64_t index, core::string::IString& asset_type) const = 0;
 
-  /// Destroys an iterator of this library. False, leaving it alive, for one of another library or from before
-  /// a `Reload`.
+  /// Destroys an iterator of this library. False, leaving it alive, for one of another library.
   virtual bool ReleaseAssetDefinitionIterator(IAssetDefinition::IIterator* iterator) = 0;
 
   /// Stores a copy of `source` and its connected assets as the preset `identifier`, replacing one of that
@@ -104,9 +103,10 @@ class CALYXON_API IAssetLibrary {
   virtual IAssetDefinition::IIterator* GetAssetDefinitionIteratorById(
       const core::string::IString& identifier) = 0;
 
-  /// Copies a resource into `folder`, or for the empty text into the temporary folder, and sets `path` to the
-  /// copy. No file is replaced: one of the same name is taken for the copy if `reuse_existing`, and otherwise
-  /// the copy gets a number. False, leaving `path` alone, if the resource is missing or cannot be copied.
+  /// Copies a resource into `folder` and sets `path` to the copy. With an empty folder, an embedded file goes
+  /// to the temporary folder and a local file is answered where it is. No file is replaced: the copy gets a
+  /// number, or, for an embedded file and with `reuse_existing`, the file of that name is taken for the copy.
+  /// False, leaving `path` alone, if the resource is missing or cannot be copied.
   virtual bool ExportResource(core::string::IString& path, const core::string::IString& resource,
                               const core::string::IString& folder, bool reuse_existing) = 0;
 
@@ -126,8 +126,8 @@ class CALYXON_API IAssetLibrary {
 
   /// Makes a working copy afresh from the library file, dropping unsaved edits. Assets that the host holds
   /// stay valid but leave the library, and its iterators become empty. False, with nothing changed, if the
-  /// library is no working copy or the file cannot be copied. If the file is damaged it throws, and the
-  /// library is as it was last loaded or saved.
+  /// library is no working copy or the file cannot be opened. If the file is damaged or cannot be copied it
+  /// throws, and the library still has what was last loaded or saved.
   virtual bool Reload() = 0;
 
   /// Whether the library is open on a working copy.

@@ -48,7 +48,7 @@ class CALYXON_API IAssetLibraryManager {
   /// Creates an empty library that is open for writing; its file stays empty until the first save. An empty
   /// `identifier` becomes a new UUID. `embed_option` is a sum of kEmbed... bits. Null, with a report, if
   /// the path is relative or taken, or its folder is missing or read-only; null too for an identifier that
-  /// cannot name the library's folder in the package.
+  /// cannot name the library's folder in the package. Never throws.
   virtual IAssetLibrary* CreateAssetLibrary(const core::string::IString& path,
                                             const core::string::IString& identifier,
                                             std::uint32_t embed_option) = 0;
@@ -73,13 +73,13 @@ class CALYXON_API IAssetLibraryManager {
 
   /// Makes an open library writable for all its users. On success it sets `library` to null and answers the
   /// same library, whose uses stay as they are. Null, with nothing changed, if the library is read-only (with
-  /// a report), if its lock is held, even by itself, if it was never saved, or if it is open on its file and
-  /// somebody else has saved that since.
+  /// a report), if its lock is held, even by itself, if it was never saved or its last save broke off, or if
+  /// it is open on its file and somebody else has saved that since.
   virtual IAssetLibrary* ReopenAssetLibraryForWriting(IAssetLibrary*& library) = 0;
 
   /// The reverse: gives up write access and the lock. Unsaved edits stay in memory. Null, with nothing
-  /// changed, if the library was never saved, or if it is open on its file and somebody else has saved that
-  /// since.
+  /// changed, if the library was never saved or its last save broke off, or if it is open on its file and
+  /// somebody else has saved that since.
   virtual IAssetLibrary* ReopenAssetLibraryReadOnly(IAssetLibrary*& library) = 0;
 
   /// As `OpenAssetLibrary`, for writing. Null for a read-only library; with a report if it is the file that
@@ -88,8 +88,11 @@ class CALYXON_API IAssetLibraryManager {
 
   /// Writes the library to its file. Where the folder is writable this is all or nothing: after a failure or
   /// a crash the file is the old library or the new one, and a failed save can be repeated. False if the
-  /// library is not open for writing, is read-only, is of a newer version or of the legacy layout, or cannot
-  /// be stored; a failure to build the package throws an exception derived from std::exception.
+  /// library is not open for writing, is read-only, is of a newer format, or is a legacy library that opening
+  /// did not convert; also if a damaged preset would have to be written, until that is removed. A failure to
+  /// write, as on a full disk, answers false or throws an exception derived from std::exception.
+  ///
+  /// It does not look whether somebody else has saved the file meanwhile. Only the lock prevents that.
   virtual bool SaveAssetLibrary(IAssetLibrary* library) = 0;
 
   /// A new serializer, which the caller releases. Null if it refuses the options.
@@ -148,12 +151,13 @@ class CALYXON_API IAssetLibraryManager {
 
   /// A new instance with the schema's defaults and one reference for the caller. Its definition is called
   /// `name`, or if that is empty after the schema, and counts as coming from the library `library_id`. Null
-  /// if `schema` is null or has no asset type.
+  /// if `schema` is null, has no asset type or still waits for its base.
   virtual IAssetInstance* CreateAssetInstance(IAssetSchema* schema, const core::string::IString& library_id,
                                               const core::string::IString& name) = 0;
 
   /// Reads `name`.xml and the files of its bases from `folder`, merges them into the manager's schemas and
   /// answers the manager's schema. Null if a file is missing or malformed, or contradicts a known schema.
+  /// What a file says counts only the first time that its identifier is loaded this way.
   virtual IAssetSchema* LoadSchema(const core::string::IString& name,
                                    const core::string::IString& folder) = 0;
 

@@ -10,7 +10,8 @@ namespace quorvane::platform::assets {
 /// Implemented by a host that wants to know why an operation answered false, zero or null.
 ///
 /// A report arrives during the operation that it concerns, as one English sentence. The two reserved
-/// arguments are always 0. An exception thrown by the sink leaves that operation and reaches its caller.
+/// arguments are always 0. An exception thrown by the sink ends that operation, and reaches its caller
+/// unless the operation is one that never throws.
 class CALYXON_API ReportSink {
  public:
   virtual ~ReportSink() = default;

@@ -54,8 +54,9 @@ template <class Copier>
 void CopyConnectedAssets(PropertyTableImp& asset, const Copier& copy) {
   for (const PropertyGroup::Entry& entry : asset.Group(GroupId::kInstance)) {
     std::size_t index = 0;
-    for (AssetSymbolLink& link : entry.property().links())
+    for (AssetSymbolLink& link : entry.property().links()) {
       link.asset = copy(*link.asset, entry.name, index++);
+    }
   }
 }
 
@@ -98,6 +99,17 @@ std::string_view ShortBaseName(const PropertyTableImp& asset) {
   return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
 
+/// For the link `index` of a property "bump": "Red_bump" or "Red_bump_1" if the owner is to be named "Red",
+/// and "lib_bump:Noise" if "lib:Red".
+rux::string ConnectedCopyName(const PropertyTableImp& owner, std::string_view owner_name,
+                              std::string_view property, std::size_t index, const PropertyTableImp& linked) {
+  const std::size_t colon = owner_name.rfind(':');
+  rux::string name = rux::string(owner_name.substr(0, colon)) + "_" + property;
+  if (index > 0) name = name + "_" + ToDecimalString(index);
+  const bool names_base = colon != std::string_view::npos || IsPhysicalMaterial(owner);
+  return names_base ? name + ":" + ShortBaseName(linked) : name;
+}
+
 enum class BaseChoice { kSourcesBase, kBaseOfSourcesBase };
 
 AssetPtr CopyDefinitionTree(const PropertyTableImp& source, torvek::Namespace space, rux::string name,
@@ -108,17 +120,13 @@ AssetPtr CopyDefinitionTree(const PropertyTableImp& source, torvek::Namespace sp
   copy->set_schema(source.schema());
 
   // From here on `source` may be gone: any of the copies may replace it.
-  const std::size_t colon = name.view().rfind(':');
-  CopyConnectedAssets(*copy,
-                      [&](const PropertyTableImp& linked, std::string_view property, std::size_t index) {
-                        rux::string derived = rux::string(name.view().substr(0, colon)) + "_" + property;
-                        if (index > 0) derived = derived + "_" + ToDecimalString(index);
-                        if (colon != std::string_view::npos || IsPhysicalMaterial(*copy))
-                          derived = derived + ":" + ShortBaseName(linked);
-                        AssetPtr connected = CopyDefinitionTree(linked, space, std::move(derived), choice);
-                        connected->set_needs_writing(true);
-                        return connected;
-                      });
+  const auto copy_linked = [&](const PropertyTableImp& linked, std::string_view property, std::size_t index) {
+    rux::string derived = ConnectedCopyName(*copy, name, property, index, linked);
+    AssetPtr connected = CopyDefinitionTree(linked, space, std::move(derived), choice);
+    connected->set_needs_writing(true);
+    return connected;
+  };
+  CopyConnectedAssets(*copy, copy_linked);
 
   if (const PropertyTableImp* replaced = FindAsset(space, name)) {
     for (const GroupId id : kStoredGroups) copy->set_record_id(id, replaced->record_id(id));

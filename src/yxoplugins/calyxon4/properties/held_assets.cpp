@@ -22,8 +22,9 @@ ReferenceGraph ReferencesAmong(std::span<PropertyTableImp* const> assets) {
   ReferenceGraph graph(assets.size());
   for (std::size_t i = 0; i < assets.size(); ++i) {
     const auto add = [&](const AssetPtr& target) {
-      if (const auto found = index_of.find(target.get()); found != index_of.end())
+      if (const auto found = index_of.find(target.get()); found != index_of.end()) {
         graph[i].push_back(found->second);
+      }
     };
     add(assets[i]->GetBase());
     for (const GroupId id : kStoredGroups) {

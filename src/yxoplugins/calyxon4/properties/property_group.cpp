@@ -42,8 +42,9 @@ const PropertyGroup::Entry& PropertyGroup::Set(rux::string name, torvek::ConstOb
   });
 
   auto position = entries_.begin() + (lower_bound(name) - begin());
-  if (position == end() || position->name != name)
+  if (position == end() || position->name != name) {
     position = entries_.insert(position, Entry{std::move(name), {}});
+  }
   std::swap(position->object, spare);
   return *position;
 }
@@ -68,8 +69,9 @@ void PropertyGroup::Assign(const PropertyGroup& other) {
   if (&other == this) return;
   PropertyGroup copy(heap(), other.ext_heap());
   copy.entries_.reserve(other.size());
-  for (const Entry& entry : other)
+  for (const Entry& entry : other) {
     copy.entries_.push_back({entry.name, copy.factory_.CloneObject(entry.object)});
+  }
   entries_.swap(copy.entries_);
   std::swap(factory_, copy.factory_);
 }

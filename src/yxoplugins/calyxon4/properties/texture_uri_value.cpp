@@ -11,14 +11,11 @@ namespace quorvane::platform::assets {
 
 namespace {
 
+using rux::fs::last_name;
+
 constexpr std::string_view kMaterialsFolder = "/Mats";
 constexpr std::string_view kSkiesFolder = "Environments/SunAndSky/Presets/";
 constexpr std::uint32_t kNoPathKind = IProperty::IUriValue::kNoPathKind;
-
-std::string_view FileNameOf(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
 
 std::uint32_t TexturePathKind(std::string_view path) {
   if (!path.starts_with(kSkiesFolder)) return path.find("/Mats/") == 1 ? UriPathKind(path) : kNoPathKind;
@@ -50,7 +47,7 @@ FolderMatch MatchFolderOf(std::string_view path, std::string_view root) {
 bool AllMatch(std::span<const rux::string> paths, FolderMatch least, PropertyContext& context) {
   const rux::string root = rux::fs::remove_tail_slash(context.TextureLibraryRoot()) + "/";
   return std::ranges::all_of(paths, [&](const rux::string& path) {
-    return MatchFolderOf(path, root) >= least && FileNameOf(path) == FileNameOf(paths.front());
+    return MatchFolderOf(path, root) >= least && last_name(path) == last_name(paths.front());
   });
 }
 
@@ -115,7 +112,7 @@ void TextureURIValue::AssignFileName(std::string_view name) {
 }
 
 std::optional<std::string_view> TextureURIValue::FileName() const {
-  return Resolve() ? std::optional(FileNameOf(paths().front())) : std::nullopt;
+  return Resolve() ? std::optional(last_name(paths().front())) : std::nullopt;
 }
 
 std::optional<std::string_view> TextureURIValue::StorableFileName() const {

@@ -9,6 +9,10 @@ namespace quorvane::platform::assets {
 
 struct namespace_creating_failed : rux::exception {};
 
+/// The child of the root that holds the open library files, and the manager's own library among them.
+inline constexpr std::string_view kLibrariesNamespaceName = "slib";
+inline constexpr std::string_view kGlobalNamespaceName = "global";
+
 inline constexpr std::string_view kSchemaNamespaceName = "schema";
 inline constexpr std::string_view kAssetNamespaceName = "asset";
 inline constexpr std::string_view kTmpAssetNamespaceName = "tmpAsset";

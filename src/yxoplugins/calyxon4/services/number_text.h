@@ -16,9 +16,12 @@ namespace quorvane::platform::assets {
 template <class Number>
 Number StringToNumber(std::string_view text);
 
+template <class T>
+concept Arithmetic = std::is_arithmetic_v<T>;
+
 /// An integer in plain decimal; a floating-point number as by "%.19g", so that 0.1 is 0.1000000000000000056.
-template <class Number>
-requires std::is_arithmetic_v<Number> rux::string NumberToString(Number number) {
+template <Arithmetic Number>
+rux::string NumberToString(Number number) {
   constexpr int kSignificantDigits = 19;
   std::array<char, 32> digits;
   char* const first = digits.data();

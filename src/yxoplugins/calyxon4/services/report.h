@@ -8,6 +8,10 @@
 
 namespace quorvane::platform::assets {
 
+/// An integer that cannot be mistaken for a character or a bool.
+template <class T>
+concept ReportableInteger = std::integral<T> && sizeof(T) > 1;
+
 /// Collects the sentence that tells the host's ReportSink why an operation was refused.
 class CalyxonReportBase {
  public:
@@ -16,8 +20,8 @@ class CalyxonReportBase {
 
   CalyxonReportBase& operator<<(std::string_view text);
 
-  template <std::integral Number>
-  requires(sizeof(Number) > 1) CalyxonReportBase& operator<<(Number number) {
+  template <ReportableInteger Number>
+  CalyxonReportBase& operator<<(Number number) {
     return *this << NumberToString(number);
   }
 

@@ -52,8 +52,9 @@ std::size_t detail::StreamCursor::Read(core::io::IDataReader& stream, rux::byte_
 std::size_t detail::StreamCursor::Write(core::io::IDataWriter& stream, rux::const_byte_span bytes) {
   for (rux::const_byte_span rest = bytes; !rest.empty();) {
     const std::uint64_t count = stream.write(rest.data(), rest.size());
-    if (count == 0 || count > rest.size())
+    if (count == 0 || count > rest.size()) {
       rux::raise<archive_append_failed>(kWriteRefused, position + rest.size());
+    }
     rest = rest.subspan(count);
     position += count;
     size = std::max(size, position);

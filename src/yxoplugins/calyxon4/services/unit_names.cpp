@@ -74,8 +74,9 @@ UnitType LookupUnitType(std::string_view name) {
 
 rux::string UnitName(UnitType unit) {
   std::size_t length = 0;
-  if (UnitsUtilities::GetGlobalNameLength(unit, length) != ErrorCode::kOk || length == 0)
+  if (UnitsUtilities::GetGlobalNameLength(unit, length) != ErrorCode::kOk || length == 0) {
     return "NotSpecified";
+  }
   std::u16string name(length, u'\0');
   UnitsUtilities::GetGlobalName(unit, name.data(), length);
   return IStringToRux(WideString(name.c_str()));

@@ -27,8 +27,9 @@ bool IsValidXmlText(std::string_view text) {
 }
 
 rux::string EscapeXmlText(std::string_view text) {
-  if (!IsValidXmlText(text))
+  if (!IsValidXmlText(text)) {
     rux::raise<xml_malformed_ex>(kUnwritableText, "The text cannot be written as xml.");
+  }
   rux::string_builder escaped;
   for (const char c : text) {
     switch (c) {

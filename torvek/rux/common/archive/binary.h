@@ -47,6 +47,10 @@ inline std::uint8_t load_u8(reader& in) { return load_value<std::uint8_t>(in); }
 inline std::uint16_t load_u16(reader& in) { return load_value<std::uint16_t>(in); }
 inline std::uint32_t load_u32(reader& in) { return load_value<std::uint32_t>(in); }
 
+/// The 32 bits that stand before a text, a buffer or an array. Throws std::length_error, with nothing
+/// written, if `count` does not fit them.
+void save_count(writer& out, std::size_t count);
+
 /// Whether the reader knows that it has fewer than `count` bytes left. Guards allocations sized by a file.
 bool has_fewer_than(reader& in, std::uint64_t count);
 

@@ -7,7 +7,7 @@
 
 namespace rux::archive {
 
-/// A 32-bit length, then the bytes, with no terminator.
+/// A 32-bit length, then the bytes, with no terminator. Throws as save_count().
 void save_string(writer& out, std::string_view text);
 
 /// Loads onto the target's own heap. Throws read_failed, with the target empty, if the text is cut short.

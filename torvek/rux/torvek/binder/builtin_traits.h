@@ -33,9 +33,11 @@ template <class T, class... Candidates>
 concept OneOf = (std::same_as<T, Candidates> || ...);
 
 template <class T>
-requires std::is_arithmetic_v<T> || OneOf<T, Long, ULong, void*, Color3, Color4, Vector3, Vector4, Matrix44>
-struct ValueTraits<T> : PlainValueTraits<T> {
-};
+concept PlainValue =
+    std::is_arithmetic_v<T> || OneOf<T, Long, ULong, void*, Color3, Color4, Vector3, Vector4, Matrix44>;
+
+template <PlainValue T>
+struct ValueTraits<T> : PlainValueTraits<T> {};
 
 /// Any byte but zero loads as true.
 template <>

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <map>
+#include <memory>
 #include <string_view>
-#include <utility>
 
 #include "rux/common/iterator.h"
 #include "rux/common/string.h"
@@ -21,9 +20,10 @@ constexpr bool is_absolute(std::string_view path) { return path.starts_with('/')
 /// Joins file systems into one absolute name space. It borrows them, and all are unmounted before it goes.
 class RootFs {
  public:
-  explicit RootFs(rux::string resource) : resource_(std::move(resource)) {}
+  explicit RootFs(rux::string resource);
   RootFs(const RootFs&) = delete;
   RootFs& operator=(const RootFs&) = delete;
+  ~RootFs();
 
   const rux::string& resource() const { return resource_; }
 
@@ -56,8 +56,10 @@ class RootFs {
   rux::range<MountInfo> mountedFs() const;
 
  private:
+  struct MountTable;
+
   rux::string resource_;
-  std::map<rux::string, IVfs*, rux::name_less> mounts_;
+  std::unique_ptr<MountTable> mounts_;
 };
 
 }  // namespace torvek::fs

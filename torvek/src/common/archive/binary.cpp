@@ -1,5 +1,8 @@
 #include "rux/common/archive/binary.h"
 
+#include <limits>
+#include <stdexcept>
+
 namespace rux::archive {
 namespace {
 
@@ -23,6 +26,11 @@ void block_write(writer& out, const_byte_span bytes) {
 
 void load_bytes(reader& in, byte_span into) {
   if (block_read(in, into) != into.size()) raise<read_failed>(kValueCutShort);
+}
+
+void save_count(writer& out, std::size_t count) {
+  if (count > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("rux: too long to save");
+  save_u32(out, static_cast<std::uint32_t>(count));
 }
 
 bool has_fewer_than(reader& in, std::uint64_t count) {

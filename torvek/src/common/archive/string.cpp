@@ -22,7 +22,7 @@ std::string_view load_chunk(reader& in, chunk& room, std::size_t wanted) {
 }  // namespace
 
 void save_string(writer& out, std::string_view text) {
-  save_u32(out, static_cast<std::uint32_t>(text.size()));
+  save_count(out, text.size());
   block_write(out, as_bytes(text));
 }
 

@@ -125,8 +125,9 @@ rux::range<VfsNode> ZipFs::listChildren(std::string_view path) {
 VfsEntryState ZipFs::entryState(std::string_view path) {
   const Node* node = private_::locate(tree_, path);
   VfsEntryState entry{{rux::string(path), this}, node ? node->type : state_not_found};
-  if (entry.is_file())
+  if (entry.is_file()) {
     entry.size = node->data->cached ? cache_.entryState(path).size : node->data->uncompressed_size;
+  }
   return entry;
 }
 
@@ -161,8 +162,9 @@ void ZipFs::add_loaded(std::unique_ptr<file_header> header) {
   Node* node =
       names_root ? &tree_ : private_::create(tree_, header->name, header->type, /*createParents=*/true);
   if (!node) rux::raise<archive_runtime_error>(kNestedTooDeeply, "an entry is nested too deeply");
-  if (node->data || node->type != header->type)
+  if (node->data || node->type != header->type) {
     rux::raise<duplicated_file_name>(kDuplicateName, header->name);
+  }
   node->data = std::move(header);
 }
 

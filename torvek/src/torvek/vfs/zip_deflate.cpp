@@ -36,7 +36,7 @@ class windowed_stream {
 
   /// Reads the next input, at most `limit` bytes. It is empty when `in` delivers no more.
   rux::const_byte_span refill(reader& in, std::uint64_t limit = kWindowSize) {
-    const rux::byte_span window(windows_->input.data(), std::min<std::uint64_t>(limit, kWindowSize));
+    const rux::byte_span window(input_->data(), std::min<std::uint64_t>(limit, kWindowSize));
     const std::size_t count = rux::archive::block_read(in, window);
     stream_.next_in = window.data();
     stream_.avail_in = static_cast<uInt>(count);
@@ -48,22 +48,20 @@ class windowed_stream {
   int drain(writer& out, Step step) {
     int result = Z_OK;
     do {
-      stream_.next_out = windows_->output.data();
+      stream_.next_out = output_->data();
       stream_.avail_out = kWindowSize;
       result = step();
-      rux::archive::block_write(out, {windows_->output.data(), kWindowSize - stream_.avail_out});
+      rux::archive::block_write(out, {output_->data(), kWindowSize - stream_.avail_out});
     } while (stream_.avail_out == 0 && result != Z_STREAM_END);
     return result;
   }
 
  private:
-  struct windows {
-    std::array<std::uint8_t, kWindowSize> input;
-    std::array<std::uint8_t, kWindowSize> output;
-  };
+  using window_bytes = std::array<std::uint8_t, kWindowSize>;
 
   z_stream stream_{};
-  std::unique_ptr<windows> windows_ = std::make_unique_for_overwrite<windows>();
+  std::unique_ptr<window_bytes> input_ = std::make_unique_for_overwrite<window_bytes>();
+  std::unique_ptr<window_bytes> output_ = std::make_unique_for_overwrite<window_bytes>();
 };
 
 void init_inflate(z_stream* stream) {

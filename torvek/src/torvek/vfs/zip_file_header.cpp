@@ -76,13 +76,24 @@ bool read_at(iarchive& package, std::uint64_t offset, rux::byte_span into) {
          block_read(*package.query_reader(), into) == into.size();
 }
 
+/// Where the end record starts in the tail of a package; npos if there is none.
+std::size_t find_end_record(std::string_view tail) {
+  // A record without a comment is known by its place, since its own fields may spell the signature again.
+  constexpr std::string_view kNoComment("\0\0", 2);
+  constexpr std::size_t kRecordSize = kEndSignatureBytes.size() + sizeof(end_fields) + kNoComment.size();
+  const std::size_t last_place = tail.size() - std::min(tail.size(), kRecordSize);
+  if (tail.substr(last_place).starts_with(kEndSignatureBytes) && tail.ends_with(kNoComment))
+    return last_place;
+  return tail.rfind(kEndSignatureBytes);
+}
+
 end_fields load_end_record(iarchive& package) {
   const std::uint64_t size = package.query_random()->size();
   rux::buffer tail;
   tail.set_size(std::min(size, kSearchedTail));
   if (!read_at(package, size - tail.size(), tail)) rux::raise<archive_io_fatal_error>(kTailUnreadable);
 
-  const std::size_t start = rux::as_text(tail).rfind(kEndSignatureBytes);
+  const std::size_t start = find_end_record(rux::as_text(tail));
   if (start == std::string_view::npos) {
     rux::raise<bad_end_central_dir_signature>(kNoEndRecord, "end central dir signature is not found");
   }
@@ -100,8 +111,9 @@ rux::string load_name(buffer_in& directory, std::size_t length) {
 }
 
 std::uint16_t narrow_count(std::size_t count, const char* what) {
-  if (count > std::numeric_limits<std::uint16_t>::max())
+  if (count > std::numeric_limits<std::uint16_t>::max()) {
     rux::raise<archive_io_fatal_error>(kNeedsZip64, what);
+  }
   return static_cast<std::uint16_t>(count);
 }
 
@@ -130,14 +142,16 @@ std::uint16_t load_central_directory(iarchive& package, rux::buffer& directory) 
     rux::raise<bad_central_dir_offset_or_size>(kBadDirectory);
   }
   directory.set_size(end.directory_size);
-  if (!read_at(package, end.directory_offset, directory))
+  if (!read_at(package, end.directory_offset, directory)) {
     rux::raise<bad_central_dir_offset_or_size>(kBadDirectory);
+  }
   return end.entries;
 }
 
 void read_central_file_header(buffer_in& directory, file_header& header) {
-  if (load_u32(directory) != kCentralSignature)
+  if (load_u32(directory) != kCentralSignature) {
     rux::raise<bad_central_file_header_signature>(kBadHeaderSignature);
+  }
   const auto fields = load_value<central_fields>(directory);
   header.flags = fields.entry.flags;
   header.method = fields.entry.method;
