@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "calyxon4/properties/property_table_imp.h"
+#include "calyxon4/services/library_namespaces.h"
+#include "calyxon4/storage/property_stores.h"
+#include "calyxon4/storage/record_reader.h"
+#include "calyxon4/storage/resource_exporter.h"
+#include "calyxon4/storage/storage_context.h"
+#include "rux/common/buffer.h"
+
+namespace quorvane::platform::assets {
+
+/// Reads the records of a library's assets when they are first needed. Each is tried once: a part whose read
+/// fails keeps its schema's defaults for the rest, and is damaged from then on. Only std::bad_alloc
+/// passes through every operation, and leaves the part unread.
+class AssetLoader {
+ public:
+  AssetLoader(StorageContext& manager, const LibraryPackage& package, const LibraryNamespaces& namespaces,
+              PropertyStores& stores, ResourceExporter& exporter, LibraryUsage usage);
+
+  void set_dialect(RecordDialect dialect) { dialect_ = dialect; }
+
+  /// The base of `asset`. One that has none gets the library's schema as its base, the manager's as its
+  /// schema, and their read-only properties. Throws SchemaNotFoundErr, or what reading the schema's name
+  /// throws.
+  PropertyTableImp& GetAssetSchema(PropertyTableImp& asset);
+
+  /// Reads one stored group, and completes every asset that its connections lead to. Throws
+  /// SchemaNotFoundErr, bad_datastore or rux::archive::read_failed, but only the first time.
+  void LoadAssetPart(PropertyTableImp& asset, GroupId part);
+
+  /// The same, with every failure left for IsDamaged() to tell.
+  void TryLoadAssetPart(PropertyTableImp& asset, GroupId part);
+
+  /// TryLoadAssetPart() for both parts of every asset.
+  void LoadAllAssets();
+
+  /// Gives `asset` those properties of the instance group that its global schema has gained, with their
+  /// defaults. If there are any, it needs writing.
+  void SyncWithGlobalSchema(PropertyTableImp& asset);
+
+  /// See GeneralLibrary::GetAsset.
+  PropertyTableImp* GetAsset(std::string_view name);
+
+ private:
+  /// A connection can lead as far as the library is large, so what it leads to is put here and not followed.
+  using WorkList = std::vector<PropertyTableImp*>;
+
+  void Complete(WorkList assets);
+  void ReadPart(PropertyTableImp& asset, GroupId part, WorkList& connected);
+  void TryReadPart(PropertyTableImp& asset, GroupId part, WorkList& connected);
+  rux::string ReadSchemaName(const PropertyTableImp& asset);
+
+  StorageContext& manager_;
+  const LibraryPackage& package_;
+  const LibraryNamespaces& namespaces_;
+  PropertyStores& stores_;
+  ResourceExporter& exporter_;
+  LibraryUsage usage_;
+  RecordDialect dialect_;
+  rux::buffer record_;
+  bool all_loaded_ = false;
+};
+
+}  // namespace quorvane::platform::assets

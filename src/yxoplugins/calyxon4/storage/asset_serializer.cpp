@@ -1,0 +1,102 @@
+#include "calyxon4/storage/asset_serializer.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "calyxon4/properties/property_helpers.h"
+#include "calyxon4/services/report.h"
+#include "calyxon4/services/stream_archive.h"
+#include "calyxon4/services/string_conversions.h"
+#include "calyxon4/storage/general_library.h"
+#include "calyxon4/storage/legacy_asset_validator.h"
+#include "calyxon4/storage/library_paths.h"
+#include "calyxon4/storage/name_tables.h"
+#include "calyxon4/storage/qel_fs.h"
+#include "rux/torvek/vfs/in_memory.h"
+#include "rux/torvek/vfs/vfs.h"
+#include "rux/torvek/vfs/zip.h"
+
+namespace quorvane::platform::assets {
+namespace {
+
+constexpr std::pair<bool SerializeOptions::*, EmbedOption> kOptionBits[] = {
+    {&SerializeOptions::embed_files, EmbedOption::kEmbed},
+    {&SerializeOptions::thumbnails_only, EmbedOption::kThumbnailsOnly},
+    {&SerializeOptions::legacy_layout, EmbedOption::kLegacyLayout},
+    {&SerializeOptions::embed_all, EmbedOption::kEverything},
+};
+
+EmbedOption ToEmbedOption(const SerializeOptions& options) {
+  EmbedOption bits = EmbedOption::kNone;
+  for (const auto& [flag, bit] : kOptionBits) {
+    if (options.*flag) bits = bits | bit;
+  }
+  return bits;
+}
+
+/// A reader finds only one library in a package, so those of earlier serializations have to go.
+bool RemoveLibraries(torvek::fs::IVfs& package) {
+  std::vector<rux::string> folders;
+  for (const torvek::fs::VfsNode& entry : package.listChildren("")) {
+    if (entry.path == kLegacyFolder || package.entryState(entry.path + kAssetDataFolder).exists()) {
+      folders.push_back(entry.path);
+    }
+  }
+  return std::ranges::all_of(folders, [&](const rux::string& folder) {
+    return torvek::fs::recursive_remove(package, folder) == torvek::fs::fs_ok;
+  });
+}
+
+bool HasAssetCategory(const PropertyTableImp& asset) { return IsAssetCategory(GetAssetTypeName(asset)); }
+
+}  // namespace
+
+bool AssetSerializer::Release() {
+  const std::unique_ptr<AssetSerializer> released(this);
+  return true;
+}
+
+bool AssetSerializer::RegisterAsset(IAssetInstance* asset, core::string::IString& name) {
+  PropertyTableImp* const table = TableOf(asset);
+  if (!table) return false;
+  AssignRuxToIString(table->name(), name);
+  registered_.try_emplace(table->name(), table);
+  return true;
+}
+
+bool AssetSerializer::SetOptions(const SerializeOptions* options) {
+  if (!options || (options->legacy_layout && !system_library_.Get())) return false;
+  options_ = ToEmbedOption(*options);
+  return true;
+}
+
+bool AssetSerializer::Serialize(core::io::IDataStream* stream) {
+  if (registered_.empty()) return RefuseWithWarning("there is no asset registered");
+
+  ReadWriteStreamArchive archive(stream);
+  torvek::fs::InMemory cache("serializer");
+  torvek::fs::ZipFs zip(&archive, &cache, {}, /*commit_on_close=*/false);
+  QelFs package(&zip, {});
+  if (!RemoveLibraries(package)) return false;
+
+  const auto library = GeneralLibrary::CreateForSerializing(context_, package, parent_, options_);
+  LegacyAssetValidator validator(context_, system_library_);
+  if (!CopyAssetsInto(*library, validator) || !library->Commit()) return false;
+  package.flush();
+  return true;
+}
+
+bool AssetSerializer::CopyAssetsInto(GeneralLibrary& library, LegacyAssetValidator& validator) const {
+  for (const auto& [name, registered] : registered_) {
+    PropertyTableImp* asset = registered;
+    if (HasAny(options_, EmbedOption::kLegacyLayout)) {
+      asset = HasAssetCategory(*registered) ? validator.ValidateAsset(*registered) : nullptr;
+    }
+    if (asset && !library.AddInstanceCopy(*asset, name)) return false;
+  }
+  return true;
+}
+
+}  // namespace quorvane::platform::assets

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <vector>
+
+#include "calyxon4/assets/schema_manager.h"
+#include "calyxon4/properties/property_table_imp.h"
+#include "rux/common/string.h"
+#include "rux/torvek/namespace.h"
+
+// Operations on an asset together with the assets that its instance group connects.
+namespace quorvane::platform::assets {
+
+/// The directly connected assets, by the order of the properties and then of their links. They are borrowed.
+std::vector<PropertyTableImp*> CollectConnectedAssets(const PropertyTableImp& asset);
+
+/// `asset` and everything that connections lead to from there, each once.
+std::vector<PropertyTableImp*> CollectAssetTree(PropertyTableImp& asset);
+
+/// Whether the tree can be copied, and every asset in it has a schema that `global_schemas` knows.
+bool CanBecomePreset(PropertyTableImp& asset, const SchemaManager& global_schemas);
+
+/// Sets "AssetLibID" of the asset alone, or of its whole tree.
+void SetAssetLibId(PropertyTableImp& asset, const rux::string& library_id);
+void SetAssetLibIdTree(PropertyTableImp& asset, const rux::string& library_id);
+
+/// Makes the global schema the schema and the base of each asset in a tree for which CanBecomePreset() holds.
+/// Properties take its descriptors, as far as it has them for the same class.
+void BindToGlobalSchemas(PropertyTableImp& asset, const SchemaManager& global_schemas);
+
+/// In the assets of `space`, removes every connection to an asset called `name`, and appends one to
+/// `replacement`, unless that is null, in its place. The assets that change need writing.
+void RedirectConnections(torvek::Namespace space, const rux::string& name, PropertyTableImp* replacement);
+
+/// Whether an asset of `space` is held by anything but the connections of the assets there.
+bool IsHeldFromOutside(torvek::Namespace space);
+
+}  // namespace quorvane::platform::assets

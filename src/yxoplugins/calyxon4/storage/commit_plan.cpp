@@ -1,0 +1,96 @@
+#include "calyxon4/storage/commit_plan.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "calyxon4/properties/asset_namespaces.h"
+#include "calyxon4/properties/property_names.h"
+#include "calyxon4/storage/library_errors.h"
+#include "calyxon4/storage/library_paths.h"
+#include "calyxon4/storage/record_fields.h"
+#include "calyxon4/storage/record_writer.h"
+
+namespace quorvane::platform::assets {
+namespace {
+
+constexpr rux::throw_site kCannotWriteVersionTable{kLibrarySource, 1348};
+
+/// An asset that has records keeps the schema that they were written by.
+const rux::string& SchemaIdOf(const PropertyTableImp& asset) {
+  if (!asset.base_schema_name().empty()) return asset.base_schema_name();
+  const rux::string& named = asset.GetText(GroupId::kDefinitionIterator, kBaseSchemaProperty);
+  return named.empty() && asset.schema() ? asset.schema()->name() : named;
+}
+
+}  // namespace
+
+std::optional<CommitPlan> CommitPlan::Make(LibraryContent& library) {
+  if (library.read_only || !library.stores.IsWritable() || !library.versions.CanWrite()) return std::nullopt;
+  CommitPlan plan(library);
+  plan.LoadAssets();
+  if (!plan.PrepareSchemas() || !plan.ChooseRewrites()) return std::nullopt;
+  return plan;
+}
+
+// Records are decoded by the library's schemas, so none may be left unread when those change.
+void CommitPlan::LoadAssets() {
+  library_.loader.LoadAllAssets();
+  assets_ = ListAssets(library_.namespaces.asset);
+  for (PropertyTableImp* asset : assets_) library_.loader.SyncWithGlobalSchema(*asset);
+}
+
+bool CommitPlan::PrepareSchemas() {
+  for (const PropertyTableImp* asset : assets_) {
+    if (!asset->needs_writing()) continue;
+    if (IsDamaged(*asset) || !library_.schemas.FindOrCopyIn(SchemaIdOf(*asset))) return false;
+  }
+  if (!library_.schemas.MergeGlobalSchemas()) return false;
+
+  std::optional<SchemaFiles::Documents> documents = library_.schema_files.Render();
+  if (documents) schema_documents_ = std::move(*documents);
+  return documents.has_value();
+}
+
+bool CommitPlan::ChooseRewrites() {
+  const SchemaFiles::SchemaSet changed_layouts = library_.schema_files.FindChangedLayouts();
+  const auto schema_of = [&](const PropertyTableImp& asset) {
+    return library_.schemas.schema_manager().FindRegisteredSchema(SchemaIdOf(asset));
+  };
+  const auto is_out_of_date = [&](const PropertyTableImp* asset) {
+    return asset->needs_writing() || changed_layouts.contains(schema_of(*asset));
+  };
+
+  // One version number stands for all records, and only the current format is ever written.
+  upgrades_records_ = !library_.versions.RecordsHaveVersionGuid() &&
+                      (library_.versions.IsDirty() || std::ranges::any_of(assets_, is_out_of_date));
+  for (PropertyTableImp* asset : assets_) {
+    if (!upgrades_records_ && !is_out_of_date(asset)) continue;
+    if (IsDamaged(*asset)) return false;
+    rewrites_.push_back({asset, schema_of(*asset)});
+  }
+  return true;
+}
+
+void CommitPlan::Write() {
+  for (const Rewrite& rewrite : rewrites_) rewrite.asset->set_needs_writing(true);
+
+  library_.stores.SetAssets(assets_);
+  RecordWriter writer(library_.stores, library_.embedder, library_.usage);
+  for (const Rewrite& rewrite : rewrites_) writer.WriteAsset(*rewrite.asset, *rewrite.schema);
+  library_.schema_files.WriteSchemas(schema_documents_);
+  library_.table_of_contents.Write(assets_);
+  library_.stores.Flush();
+  if (upgrades_records_ || library_.versions.IsDirty()) WriteStreamVersionTable();
+  library_.package.StoreEmbedOption();
+
+  for (const Rewrite& rewrite : rewrites_) rewrite.asset->set_needs_writing(false);
+  library_.read_only = library_.package.IsReadOnlyPackage();
+}
+
+void CommitPlan::WriteStreamVersionTable() {
+  library_.package.WriteStream(library_.package.root_path() + kVersionTableStream,
+                               rux::as_bytes(library_.versions.Text()), kCannotWriteVersionTable);
+  library_.versions.MarkStored();
+}
+
+}  // namespace quorvane::platform::assets

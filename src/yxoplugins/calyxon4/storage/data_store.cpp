@@ -1,0 +1,231 @@
+#include "calyxon4/storage/data_store.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "rux/common/archive/binary.h"
+
+namespace quorvane::platform::assets {
+namespace {
+
+constexpr BlockNumber kNoBlock = static_cast<BlockNumber>(kNoRecord);
+constexpr std::uint16_t kBlockSize = 136;
+constexpr std::uint16_t kDataPerBlock = 128;
+constexpr std::uint16_t kHead = 1;
+constexpr std::uint16_t kNotHead = 0;
+constexpr std::uint32_t kVersion = 0;
+
+// Readers of the format compute offsets in 32 bits.
+constexpr std::uint64_t kLongestStream = 0xFFFFFFFF;
+
+constexpr const char* kSource = "datastore";
+constexpr rux::throw_site kBadBlockSize{kSource, 175};
+constexpr rux::throw_site kBadVersion{kSource, 177};
+constexpr rux::throw_site kHalfAFreeChain{kSource, 180};
+constexpr rux::throw_site kBadFirstFree{kSource, 183};
+constexpr rux::throw_site kBadLastFree{kSource, 186};
+constexpr rux::throw_site kBadFreeChain{kSource, 200};
+constexpr rux::throw_site kReadOnly{kSource, 260};
+constexpr rux::throw_site kFull{kSource, 280};
+constexpr rux::throw_site kBadRecordId{kSource, 329};
+constexpr rux::throw_site kBadRecordChain{kSource, 340};
+constexpr rux::throw_site kNotInUse{kSource, 350};
+constexpr rux::throw_site kShortBuffer{kSource, 360};
+
+constexpr const char* kCannotFree = "corrupted data: the record to free is not in use";
+
+struct DataStoreHeader {
+  std::uint16_t block_size = kBlockSize;
+  std::uint16_t reserved = 0;
+  BlockNumber first_free = kNoBlock;
+  BlockNumber last_free = kNoBlock;
+  std::uint32_t version = kVersion;
+};
+static_assert(sizeof(DataStoreHeader) == 16);
+
+constexpr std::uint64_t OffsetOf(std::uint64_t block) { return sizeof(DataStoreHeader) + block * kBlockSize; }
+
+constexpr std::uint64_t DivideRoundingUp(std::uint64_t a, std::uint64_t b) { return a / b + (a % b != 0); }
+
+void Validate(const DataStoreHeader& header, std::uint64_t block_count) {
+  if (header.block_size != kBlockSize) rux::raise<bad_datastore>(kBadBlockSize, "incorrect block size");
+  if (header.version != kVersion) rux::raise<bad_datastore>(kBadVersion, "unknown datastore version");
+  if ((header.first_free == kNoBlock) != (header.last_free == kNoBlock)) {
+    rux::raise<bad_datastore>(kHalfAFreeChain,
+                              "correpted data: mismatch free block id and last free block id");
+  }
+  if (header.first_free == kNoBlock) return;
+  if (header.first_free >= block_count) {
+    rux::raise<bad_datastore>(kBadFirstFree, "correpted data: incorrect free block id");
+  }
+  if (header.last_free >= block_count) {
+    rux::raise<bad_datastore>(kBadLastFree, "correpted data: incorrect last free block id");
+  }
+}
+
+}  // namespace
+
+/// The first bytes of a block; its data follows.
+struct DataStore::BlockHeader {
+  BlockNumber next;
+  std::uint16_t used;
+  std::uint16_t head;  ///< kHead on the first block of a record only.
+};
+
+DataStore::DataStore(rux::archive::archive_ptr stream)
+    : stream_(std::move(stream)),
+      reader_(*stream_->query_reader()),
+      writer_(stream_->query_writer()),
+      random_(*stream_->query_random()) {
+  static_assert(sizeof(BlockHeader) + kDataPerBlock == kBlockSize);
+  random_.seek(0);
+  if (random_.size() == 0) {
+    if (writer_) writer_->truncate(sizeof(DataStoreHeader));
+    return;
+  }
+  const auto header = rux::archive::load_value<DataStoreHeader>(reader_);
+  Validate(header, BlockCount());
+  LoadFreeChain(header.first_free);
+}
+
+/// Calls visit(block, header) along the record's chain, which it checks on the way.
+template <class Visit>
+void DataStore::WalkRecord(RecordId id, Visit visit) {
+  std::uint64_t blocks_left = BlockCount();
+  for (auto block = static_cast<BlockNumber>(id); block != kNoBlock;) {
+    const BlockHeader header = LoadBlockHeader(block);
+    if (blocks_left-- == 0 || header.used > kDataPerBlock) {
+      rux::raise<bad_datastore>(kBadRecordChain, "corrupted data: incorrect record chain");
+    }
+    visit(block, header);
+    block = header.next;
+  }
+}
+
+DataStoreRecord DataStore::CreateRecord(std::uint64_t size) {
+  RequireWriter();
+  const std::uint64_t block_count = std::max<std::uint64_t>(DivideRoundingUp(size, kDataPerBlock), 1);
+  const std::optional<BlockNumber> reused = free_blocks_.TakeFirstFit(block_count);
+  const BlockNumber first = reused ? *reused : Append(block_count);
+
+  std::uint64_t bytes_left = size;
+  for (BlockNumber block = first; block != kNoBlock;) {
+    const auto used = static_cast<std::uint16_t>(std::min<std::uint64_t>(bytes_left, kDataPerBlock));
+    bytes_left -= used;
+    const BlockNumber next = bytes_left > 0 ? block + 1 : kNoBlock;
+    SaveBlockHeader(block, {next, used, block == first ? kHead : kNotHead});
+    block = next;
+  }
+  return {*this, RecordId{first}, static_cast<std::uint32_t>(size)};
+}
+
+DataStoreRecord DataStore::OpenRecord(RecordId id) {
+  const BlockHeader header = LoadBlockHeader(static_cast<BlockNumber>(id));
+  if (header.head != kHead || header.used > kDataPerBlock) {
+    rux::raise<bad_datastore>(kBadRecordId, "incorrect record id. may data corrupted or internal error");
+  }
+  return {*this, id, std::nullopt};
+}
+
+void DataStore::FreeRecord(RecordId id) {
+  std::vector<BlockNumber> blocks;
+  if (static_cast<BlockNumber>(id) >= BlockCount()) rux::raise<bad_datastore>(kNotInUse, kCannotFree);
+  WalkRecord(id, [&](BlockNumber block, const BlockHeader& header) {
+    // A second head would be another record's.
+    if ((header.head == kHead) != blocks.empty() || free_blocks_.Contains(block)) {
+      rux::raise<bad_datastore>(kNotInUse, kCannotFree);
+    }
+    blocks.push_back(block);
+  });
+  for (const BlockNumber block : blocks) free_blocks_.Add(block);
+}
+
+void DataStore::Flush() {
+  if (!writer_) return;
+  DataStoreHeader header;
+  const FreeBlockSet::Ranges& ranges = free_blocks_.ranges();
+  if (!ranges.empty()) header.last_free = ranges.rbegin()->second - 1;
+
+  // From the top down, each block is put in front of the chain so far.
+  for (auto range = ranges.rbegin(); range != ranges.rend(); ++range) {
+    for (BlockNumber block = range->second; block-- > range->first;) {
+      SaveBlockHeader(block, {std::exchange(header.first_free, block), 0, kNotHead});
+    }
+  }
+  random_.seek(0);
+  rux::archive::save_value(*writer_, header);
+}
+
+void DataStore::RequireWriter() const {
+  if (!writer_) rux::raise<bad_datastore>(kReadOnly, "the datastore is read-only");
+}
+
+std::uint64_t DataStore::BlockCount() {
+  const std::uint64_t size = random_.size();
+  return size < OffsetOf(0) ? 0 : DivideRoundingUp(size - OffsetOf(0), kBlockSize);
+}
+
+void DataStore::LoadFreeChain(BlockNumber first) {
+  for (BlockNumber block = first; block != kNoBlock;) {
+    if (free_blocks_.Contains(block)) {
+      rux::raise<bad_datastore>(kBadFreeChain, "corrupted data: cyclic free chain");
+    }
+    free_blocks_.Add(block);
+    random_.seek(OffsetOf(block));
+    block = rux::archive::load_u32(reader_);
+  }
+}
+
+BlockNumber DataStore::Append(std::uint64_t block_count) {
+  constexpr std::uint64_t kMostBlocks = (kLongestStream - OffsetOf(0)) / kBlockSize;
+  const std::uint64_t first = BlockCount();
+  if (first + block_count > kMostBlocks) rux::raise<bad_datastore>(kFull, "the datastore is full");
+  writer_->truncate(OffsetOf(first + block_count));
+  return static_cast<BlockNumber>(first);
+}
+
+DataStore::BlockHeader DataStore::LoadBlockHeader(BlockNumber block) {
+  random_.seek(OffsetOf(block));
+  return rux::archive::load_value<BlockHeader>(reader_);
+}
+
+void DataStore::SaveBlockHeader(BlockNumber block, const BlockHeader& header) {
+  random_.seek(OffsetOf(block));
+  rux::archive::save_value(*writer_, header);
+}
+
+std::uint32_t DataStoreRecord::Size() const {
+  if (size_) return *size_;
+  std::uint64_t size = 0;
+  store_->WalkRecord(id_, [&](BlockNumber, const DataStore::BlockHeader& header) { size += header.used; });
+  if (size > kLongestStream) rux::raise<bad_datastore>(kBadRecordChain, "corrupted data: record too long");
+  return size_.emplace(static_cast<std::uint32_t>(size));
+}
+
+/// Calls transfer(portion) for each block's portion of `bytes`, with the stream at that block's data.
+template <class Span, class Transfer>
+Span DataStoreRecord::TransferBlocks(Span bytes, Transfer transfer) const {
+  if (bytes.size() < Size()) rux::raise<bad_datastore>(kShortBuffer, "the buffer is shorter than the record");
+  auto block = static_cast<BlockNumber>(id_);
+  for (Span rest = bytes.first(Size()); !rest.empty();) {
+    block = store_->LoadBlockHeader(block).next;
+    const std::size_t count = std::min<std::size_t>(rest.size(), kDataPerBlock);
+    transfer(rest.first(count));
+    rest = rest.subspan(count);
+  }
+  return bytes.subspan(Size());
+}
+
+rux::byte_span DataStoreRecord::Read(rux::byte_span into) const {
+  return TransferBlocks(into,
+                        [&](rux::byte_span portion) { rux::archive::load_bytes(store_->reader_, portion); });
+}
+
+rux::const_byte_span DataStoreRecord::Write(rux::const_byte_span bytes) {
+  store_->RequireWriter();
+  return TransferBlocks(
+      bytes, [&](rux::const_byte_span portion) { rux::archive::block_write(*store_->writer_, portion); });
+}
+
+}  // namespace quorvane::platform::assets

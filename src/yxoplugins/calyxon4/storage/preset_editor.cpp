@@ -1,0 +1,113 @@
+#include "calyxon4/storage/preset_editor.h"
+
+#include <variant>
+
+#include "calyxon4/properties/asset_copies.h"
+#include "calyxon4/properties/asset_namespaces.h"
+#include "calyxon4/properties/property_helpers.h"
+#include "calyxon4/properties/property_names.h"
+#include "calyxon4/properties/type_registry.h"
+#include "calyxon4/services/report.h"
+#include "calyxon4/storage/asset_trees.h"
+
+namespace quorvane::platform::assets {
+namespace {
+
+void Assign(PropertyTableImp& asset, std::span<const PropertyAssignment> values) {
+  const CalyxonTypeRegistry& types = asset.context().TypeRegistry();
+  for (const PropertyAssignment& assignment : values) {
+    const auto typed = [&](const auto& value) { return types.ValueOf(value); };
+    SetTablePropertyValue(asset, assignment.name, std::visit(typed, assignment.value));
+  }
+}
+
+}  // namespace
+
+bool PresetEditor::CanStore(PropertyTableImp& source) const {
+  return CanBecomePreset(source, global_schemas_);
+}
+
+bool PresetEditor::CreatePreset(PropertyTableImp& source, const rux::string& identifier,
+                                std::span<const PropertyAssignment> values, bool apply_to_connected) {
+  if (!CanStore(source)) return false;
+  if (PropertyTableImp* stored = FindAsset(namespaces_.asset, identifier)) {
+    for (const rux::string& aspect : index_.ForgetReplacedPreset(*stored, source)) DeleteAsset(aspect, true);
+  } else if (index_.IsNameTaken(source)) {
+    return false;
+  }
+
+  PropertyTableImp& preset = StoreCopy(source, identifier);
+  Assign(preset, values);
+  if (apply_to_connected) {
+    for (PropertyTableImp* connected : CollectConnectedAssets(preset)) Assign(*connected, values);
+  }
+  index_.EnterPreset(preset, source);
+  return true;
+}
+
+PropertyTableImp& PresetEditor::StoreCopy(PropertyTableImp& source, const rux::string& name) {
+  const bool may_be_connected = TakeOut(name);
+  const AssetPtr copy = CopyAssetTreeRebased(source, namespaces_.asset, name);
+  Adopt(*copy);
+  if (may_be_connected) RedirectConnections(namespaces_.asset, name, copy.get());
+  return *copy;
+}
+
+bool PresetEditor::CopyDefinitionIn(PropertyTableImp& definition, const rux::string& new_name) {
+  const rux::string name = new_name.empty() ? definition.name() : new_name;
+  if (FindAsset(namespaces_.asset, name) || index_.IsNameTaken(definition) || !CanStore(definition))
+    return false;
+
+  const AssetPtr copy = CopyAssetTree(definition, namespaces_.asset, name);
+  Adopt(*copy);
+  index_.EnterPreset(*copy, definition);
+  return true;
+}
+
+void PresetEditor::Adopt(PropertyTableImp& copy) {
+  copy.set_needs_writing(true);
+  BindToGlobalSchemas(copy, global_schemas_);
+  SetAssetLibIdTree(copy, root_path_);
+}
+
+bool PresetEditor::AddInstanceCopy(PropertyTableImp& instance, const rux::string& name) {
+  const AssetPtr copy = CloneInstance(instance, namespaces_.asset, name.empty() ? instance.name() : name);
+  if (!copy) return false;
+  copy->set_pinned(true);
+  copy->set_needs_writing(true);
+  return true;
+}
+
+bool PresetEditor::RemovePreset(PropertyTableImp& definition) {
+  const rux::string& library_id = definition.GetText(GroupId::kInstance, kAssetLibIdProperty);
+  // Two open libraries can have one identifier, so the stamp alone does not tell.
+  const bool is_elsewhere = definition.space() && definition.space() != namespaces_.asset;
+  if (is_elsewhere || (library_id != root_path_ && library_id != namespaces_.library.name())) {
+    return Refuse("The Preset doesn't belong to this library.");
+  }
+  if (FindAsset(namespaces_.asset, definition.name()) != &definition) return false;
+  RemoveOwnPreset(definition);
+  return true;
+}
+
+void PresetEditor::RemoveOwnPreset(PropertyTableImp& preset) {
+  const rux::string name = preset.name();
+  index_.ForgetPreset(preset);
+  DeleteAsset(name, true);
+}
+
+void PresetEditor::DeleteAsset(const rux::string& name, bool disconnect_references) {
+  if (TakeOut(name) && disconnect_references) RedirectConnections(namespaces_.asset, name, nullptr);
+}
+
+bool PresetEditor::TakeOut(const rux::string& name) {
+  PropertyTableImp* asset = FindAsset(namespaces_.asset, name);
+  if (!asset) return false;
+  // Any unread record may name it.
+  loader_.LoadAllAssets();
+  const bool is_held = asset->ref_count() > 0;
+  RemoveAsset(*asset);
+  return is_held;
+}
+
+}  // namespace quorvane::platform::assets

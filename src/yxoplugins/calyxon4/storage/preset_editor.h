@@ -1,0 +1,54 @@
+#pragma once
+
+#include <span>
+
+#include "calyxon4/properties/property_table_imp.h"
+#include "calyxon4/services/library_namespaces.h"
+#include "calyxon4/storage/asset_loader.h"
+#include "calyxon4/storage/property_assignment.h"
+#include "calyxon4/storage/shared_asset_index.h"
+
+namespace quorvane::platform::assets {
+
+/// Adds assets to a library and takes them out, in memory; GeneralLibrary says what each operation does. The
+/// records of an asset that has gone are freed by the next commit.
+class PresetEditor {
+ public:
+  PresetEditor(const SchemaManager& global_schemas, const rux::string& root_path,
+               const LibraryNamespaces& namespaces, AssetLoader& loader, SharedAssetIndex& index)
+      : global_schemas_(global_schemas),
+        root_path_(root_path),
+        namespaces_(namespaces),
+        loader_(loader),
+        index_(index) {}
+
+  bool CreatePreset(PropertyTableImp& source, const rux::string& identifier,
+                    std::span<const PropertyAssignment> values, bool apply_to_connected);
+  bool CopyDefinitionIn(PropertyTableImp& definition, const rux::string& new_name);
+  bool AddInstanceCopy(PropertyTableImp& instance, const rux::string& name);
+  bool RemovePreset(PropertyTableImp& definition);
+  void DeleteAsset(const rux::string& name, bool disconnect_references);
+
+  /// Whether a preset can be made of `source`.
+  bool CanStore(PropertyTableImp& source) const;
+
+  /// Makes such a preset, which takes the place of an asset called `name` in all connections. The
+  /// shared-asset index is not told.
+  PropertyTableImp& StoreCopy(PropertyTableImp& source, const rux::string& name);
+
+  /// RemovePreset() for an asset that is known to be the library's.
+  void RemoveOwnPreset(PropertyTableImp& preset);
+
+ private:
+  /// Answers whether anything still holds the asset, as a connection would.
+  bool TakeOut(const rux::string& name);
+  void Adopt(PropertyTableImp& copy);
+
+  const SchemaManager& global_schemas_;
+  const rux::string& root_path_;
+  const LibraryNamespaces& namespaces_;
+  AssetLoader& loader_;
+  SharedAssetIndex& index_;
+};
+
+}  // namespace quorvane::platform::assets

@@ -1,0 +1,83 @@
+#include "calyxon4/storage/property_stores.h"
+
+#include <utility>
+
+#include "calyxon4/storage/library_errors.h"
+#include "calyxon4/storage/library_paths.h"
+
+namespace quorvane::platform::assets {
+namespace {
+
+constexpr rux::throw_site kCannotOpenStore{kLibrarySource, 1057};
+
+}  // namespace
+
+void PropertyStores::Open(StoreAccess access) {
+  auto definition_iterator = OpenPropertyStore(kDefinitionIteratorStream, access);
+  auto instance = OpenPropertyStore(kInstanceStream, access);
+  StoreOf(GroupId::kDefinitionIterator).records = std::move(definition_iterator);
+  StoreOf(GroupId::kInstance).records = std::move(instance);
+  access_ = access;
+}
+
+std::unique_ptr<DataStore> PropertyStores::OpenPropertyStore(std::string_view stream, StoreAccess access) {
+  const rux::string path = package_.root_path() + stream;
+  auto archive =
+      access == StoreAccess::kReadWrite ? package_.OpenOutputArchive(path) : package_.OpenInputArchive(path);
+  if (!archive) rux::raise<QelFsErr>(kCannotOpenStore);
+  return std::make_unique<DataStore>(std::move(archive));
+}
+
+void PropertyStores::Close() { stores_ = {}; }
+
+void PropertyStores::Read(const PropertyTableImp& asset, GroupId group, rux::buffer& bytes) {
+  const DataStoreRecord record = StoreOf(group).records->OpenRecord(asset.record_id(group));
+  bytes.set_size(record.Size());
+  record.Read(bytes);
+}
+
+void PropertyStores::SetAssets(std::span<PropertyTableImp* const> assets) {
+  for (const GroupId group : kStoredGroups) {
+    UseCounts uses(assets.size());
+    for (const PropertyTableImp* asset : assets) {
+      if (asset->record_id(group) != kNoRecord) ++uses[asset->record_id(group)];
+    }
+    Store& store = StoreOf(group);
+    for (const auto& earlier : std::exchange(store.uses, std::move(uses))) {
+      if (!store.uses.contains(earlier.first)) store.FreeIfSound(earlier.first);
+    }
+  }
+}
+
+void PropertyStores::Write(PropertyTableImp& asset, GroupId group, rux::const_byte_span bytes) {
+  Store& store = StoreOf(group);
+  store.Drop(asset.record_id(group));
+  asset.set_record_id(group, kNoRecord);
+
+  DataStoreRecord record = store.records->CreateRecord(bytes.size());
+  ++store.uses[record.Id()];
+  asset.set_record_id(group, record.Id());
+  record.Write(bytes);
+}
+
+void PropertyStores::Flush() {
+  StoreOf(GroupId::kDefinitionIterator).records->Flush();
+  StoreOf(GroupId::kInstance).records->Flush();
+}
+
+void PropertyStores::Store::Drop(RecordId id) {
+  const auto use = uses.find(id);
+  if (use == uses.end() || --use->second > 0) return;
+  uses.erase(use);
+  FreeIfSound(id);
+}
+
+void PropertyStores::Store::FreeIfSound(RecordId id) {
+  try {
+    records->FreeRecord(id);
+  } catch (const rux::exception&) {
+    // Whatever a wrong id leads to may belong to another asset.
+  }
+}
+
+}  // namespace quorvane::platform::assets

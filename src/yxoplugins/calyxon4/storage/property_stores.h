@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <unordered_map>
+
+#include "calyxon4/properties/property_table_imp.h"
+#include "calyxon4/storage/data_store.h"
+#include "calyxon4/storage/library_package.h"
+#include "rux/common/buffer.h"
+
+namespace quorvane::platform::assets {
+
+/// A library's two record stores, one for each stored group.
+///
+/// Record ids come from a file, where two assets may share one and any may be wrong. So the stores count who
+/// names each record, and free it when nobody does any more and it really is one.
+class PropertyStores {
+ public:
+  explicit PropertyStores(LibraryPackage& package) : package_(package) {}
+
+  /// Opens both, in place of those that were open. Throws QelFsErr or bad_datastore with nothing changed.
+  void Open(StoreAccess access);
+  void Close();
+
+  bool IsOpen() const { return stores_.front().records != nullptr; }
+  bool IsWritable() const { return IsOpen() && access_ == StoreAccess::kReadWrite; }
+
+  /// Makes `bytes` the record of one group of `asset`. Throws if that is damaged.
+  void Read(const PropertyTableImp& asset, GroupId group, rux::buffer& bytes);
+
+  /// Says that the library has exactly these assets now. The records of those that it had at the previous
+  /// call, and that no asset has taken over, are freed.
+  void SetAssets(std::span<PropertyTableImp* const> assets);
+
+  /// Gives one of those assets a new record in place of its old one, if it has any.
+  void Write(PropertyTableImp& asset, GroupId group, rux::const_byte_span bytes);
+
+  void Flush();
+
+ private:
+  using UseCounts = std::unordered_map<RecordId, std::uint32_t>;
+
+  struct Store {
+    void Drop(RecordId id);
+    void FreeIfSound(RecordId id);
+
+    std::unique_ptr<DataStore> records;
+    UseCounts uses;
+  };
+
+  std::unique_ptr<DataStore> OpenPropertyStore(std::string_view stream, StoreAccess access);
+  Store& StoreOf(GroupId group) { return stores_.at(static_cast<std::size_t>(group)); }
+
+  LibraryPackage& package_;
+  std::array<Store, std::size(kStoredGroups)> stores_;
+  StoreAccess access_ = StoreAccess::kReadOnly;
+};
+
+}  // namespace quorvane::platform::assets

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string_view>
+
+#include "calyxon4/properties/property_base.h"
+#include "calyxon4/services/text.h"
+
+// A record holds no names and no types: only one field for each property of a schema's group, in the order of
+// that group. This says what a field consists of, for the reader and the writer alike.
+namespace quorvane::platform::assets {
+
+/// Whether the record of `group` has a field for the property `name`.
+constexpr bool HasField(GroupId group, std::string_view name) {
+  return group != GroupId::kInstance || !IsMapChannelName(name);
+}
+
+enum class ValueForm {
+  kNone,        ///< The property has only connections.
+  kPlain,       ///< The encoding of its data.
+  kUri,         ///< The same, once the files that it names are embedded.
+  kTextureUri,  ///< A flag byte; then a file name of the texture library if it is set, else as kUri.
+};
+
+inline ValueForm ValueFormOf(const PropertyBase& property, GroupId group) {
+  switch (property.GetType()) {
+    case PropertyValueType::Reference:
+    case PropertyValueType::Texture: return ValueForm::kNone;
+    case PropertyValueType::Uri:
+      return group == GroupId::kInstance && property.Has(PropertyFlags::TextureURI) ? ValueForm::kTextureUri
+                                                                                    : ValueForm::kUri;
+    default: return ValueForm::kPlain;
+  }
+}
+
+/// Whether the names of the connected assets follow the value.
+inline bool HasConnectionBlock(const PropertyBase& property, GroupId group) {
+  return group == GroupId::kInstance && property.IsConnectable();
+}
+
+/// Whether reading one of the asset's records failed, so that it holds defaults where the library holds more.
+inline bool IsDamaged(const PropertyTableImp& asset) {
+  return asset.record_state(GroupId::kInstance) == RecordState::kDamaged ||
+         asset.record_state(GroupId::kDefinitionIterator) == RecordState::kDamaged;
+}
+
+}  // namespace quorvane::platform::assets

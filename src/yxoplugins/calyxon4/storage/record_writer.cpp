@@ -1,0 +1,82 @@
+#include "calyxon4/storage/record_writer.h"
+
+#include <cstdint>
+#include <span>
+
+#include "calyxon4/storage/group_cursor.h"
+#include "calyxon4/storage/property_texts.h"
+#include "rux/common/archive/binary.h"
+#include "rux/common/archive/string.h"
+
+namespace quorvane::platform::assets {
+namespace {
+
+using rux::archive::save_string;
+using rux::archive::save_u8;
+
+/// `property` is null if the asset lacks it.
+void WriteAssetConnections(const PropertyBase* property, rux::archive::writer& out) {
+  const auto links = property ? property->links() : std::span<const AssetSymbolLink>();
+  save_u8(out, !links.empty());
+  if (links.empty()) return;
+  save_u8(out, property->IsEnabled());
+  rux::archive::save_u32(out, static_cast<std::uint32_t>(links.size()));
+  for (const AssetSymbolLink& link : links) save_string(out, link.asset->name());
+}
+
+}  // namespace
+
+void RecordWriter::WriteAsset(PropertyTableImp& asset, const PropertyTableImp& schema) {
+  definition_iterator_record_.truncate(0);
+  WriteFields(asset, schema, GroupId::kDefinitionIterator, definition_iterator_record_);
+
+  instance_record_.truncate(0);
+  save_string(instance_record_, schema.name());
+  save_string(instance_record_, asset.name());
+  if (usage_ == LibraryUsage::kSerialize) {
+    save_string(instance_record_, asset.GetBase() ? asset.GetBase()->name() : rux::empty_string());
+  }
+  WriteFields(asset, schema, GroupId::kInstance, instance_record_);
+
+  stores_.Write(asset, GroupId::kDefinitionIterator, definition_iterator_record_.content());
+  stores_.Write(asset, GroupId::kInstance, instance_record_.content());
+  asset.set_base_schema_name(schema.name());
+}
+
+void RecordWriter::WriteFields(PropertyTableImp& asset, const PropertyTableImp& schema, GroupId group,
+                               rux::archive::writer& out) {
+  const GroupId other_group = group == GroupId::kInstance ? GroupId::kDefinitionIterator : GroupId::kInstance;
+  GroupCursor own_properties(asset.Group(group));
+  for (const PropertyGroup::Entry& entry : schema.Group(group)) {
+    if (!HasField(group, entry.name)) continue;
+    PropertyBase& declared = entry.property();
+    PropertyBase* own = own_properties.Find(entry.name);
+    if (!own) own = asset.FindInGroup(other_group, entry.name);
+
+    const ValueForm form = ValueFormOf(declared, group);
+    if (own && torvek::HaveSameType(own->data(), declared.data())) {
+      WriteValue(*own, form, asset.name(), out);
+    } else if (own && HoldsTexts(*own) && HoldsTexts(declared)) {
+      // Older schemas declare one URI where newer ones of the same identifier have a texture's list of paths.
+      PropertyGroup scratch;
+      PropertyBase& converted = scratch.Set(entry.name, entry.object).property();
+      AssignTexts(converted, TextsOf(*own));
+      WriteValue(converted, form, asset.name(), out);
+    } else {
+      WriteValue(declared, form, schema.name(), out);
+    }
+    if (HasConnectionBlock(declared, group)) WriteAssetConnections(own, out);
+  }
+}
+
+void RecordWriter::WriteValue(PropertyBase& value, ValueForm form, const rux::string& owner_name,
+                              rux::archive::writer& out) {
+  switch (form) {
+    case ValueForm::kNone: return;
+    case ValueForm::kPlain: return value.data().save(out);
+    case ValueForm::kUri: return embedder_.EmbedAndSaveValue(value, owner_name, out);
+    case ValueForm::kTextureUri: return embedder_.WriteResourceValue(value, owner_name, out);
+  }
+}
+
+}  // namespace quorvane::platform::assets

@@ -1,0 +1,89 @@
+#include "calyxon4/storage/resource_names.h"
+
+#include "calyxon4/services/number_text.h"
+#include "calyxon4/services/uri.h"
+#include "calyxon4/storage/library_paths.h"
+#include "rux/common/path.h"
+#include "rux/common/string_builder.h"
+
+namespace quorvane::platform::assets {
+namespace {
+
+struct NameParts {
+  std::string_view stem;
+  std::string_view extension;
+};
+
+/// Without a `separator`, all of `name` is the stem.
+NameParts SplitAtLast(std::string_view name, char separator) {
+  const std::size_t at = name.rfind(separator);
+  if (at == std::string_view::npos) return {name, {}};
+  return {name.substr(0, at), name.substr(at + 1)};
+}
+
+rux::string EscapeHash(std::string_view file_name) { return rux::replace_all(file_name, "#", "%23"); }
+
+}  // namespace
+
+rux::string ResourcePlace::Uri() const { return kAssetUriPrefix + folder + "/" + link_name; }
+
+rux::string StoredResourceName(std::string_view file_name) {
+  const rux::string escaped = EscapeHash(file_name);
+  const NameParts parts = SplitAtLast(escaped, '.');
+  if (parts.extension.empty()) return escaped;
+  return rux::string(parts.stem) + "_" + parts.extension;
+}
+
+ResourcePlace CurrentResourcePlace(std::string_view root_path, std::string_view owner_name,
+                                   std::string_view property_name, std::uint64_t index,
+                                   std::string_view stored_name) {
+  rux::string_builder path;
+  path << root_path << kResourcesFolder << '/' << owner_name << '/' << property_name << '/'
+       << ToDecimalString(index);
+  const rux::string folder = path.str();
+  return {folder, folder + "/" + stored_name, rux::string(stored_name)};
+}
+
+ResourcePlace LegacyResourcePlace(std::string_view root_path, std::string_view owner_name,
+                                  std::uint64_t index, std::string_view file_name) {
+  const rux::string folder = LegacyRootFolder(root_path) + kLegacyResourcesFolder + "/" + owner_name;
+  const rux::string prefix = ToDecimalString(index) + "_";
+  const rux::string escaped = EscapeHash(file_name);
+  const NameParts parts = SplitAtLast(escaped, '.');
+  return {folder, folder + "/" + prefix + parts.stem + "." + parts.extension,
+          prefix + StoredResourceName(file_name)};
+}
+
+std::vector<rux::string> LegacyStreamPaths(std::string_view package_path) {
+  const std::string_view name = rux::fs::last_name(package_path);
+  const rux::string folder(package_path.substr(0, package_path.size() - name.size()));
+  const NameParts parts = SplitAtLast(name, '_');
+  const ExportName decoded = ExportName::OfResource(name);
+  return {
+      folder + parts.stem + "." + parts.extension, folder + decoded.stem + "." + decoded.extension,
+      folder + name + ".",  // a file without extension
+      folder + name,        // a file whose name ends with the '.'
+  };
+}
+
+ExportName ExportName::OfResource(std::string_view package_path) {
+  const NameParts parts = SplitAtLast(rux::fs::last_name(package_path), '_');
+  // Decoding more than these two could bring back a '/'.
+  return {rux::replace_all(rux::replace_all(parts.stem, "%23", "#"), "%26", "&"),
+          rux::string(parts.extension)};
+}
+
+ExportName ExportName::OfLocalFile(std::string_view path) {
+  const NameParts parts = SplitAtLast(rux::fs::last_name(path), '.');
+  return {rux::string(parts.stem), rux::string(parts.extension)};
+}
+
+rux::string ExportName::FileName(std::uint32_t number) const {
+  rux::string_builder name;
+  name << stem;
+  if (number != 0) name << '(' << ToDecimalString(number) << ')';
+  if (!extension.empty()) name << '.' << extension;
+  return name.str();
+}
+
+}  // namespace quorvane::platform::assets

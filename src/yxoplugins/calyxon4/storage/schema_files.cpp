@@ -1,0 +1,112 @@
+#include "calyxon4/storage/schema_files.h"
+
+#include <vector>
+
+#include "calyxon4/properties/property_names.h"
+#include "calyxon4/storage/library_errors.h"
+#include "calyxon4/storage/library_paths.h"
+#include "rux/common/archive/memory.h"
+
+namespace quorvane::platform::assets {
+namespace {
+
+constexpr rux::throw_site kCannotLoad{kLibrarySource, 744};
+constexpr rux::throw_site kCannotWrite{kLibrarySource, 1326};
+
+rux::string FileNameOf(std::string_view id) { return rux::string(id) + kSchemaFileExtension; }
+
+bool HasOldFormat(const ZELKSchemaDefinition& common) {
+  return common.FindInGroup(GroupId::kInstance, kBaseSchemaProperty) != nullptr;
+}
+
+}  // namespace
+
+void SchemaFiles::LoadSchemas() {
+  std::vector<ZELKSchemaDefinition*> loaded;
+  const rux::string common_file = FileNameOf(kCommonSchemaId);
+  if (package_.fs().entryState(PathOf(common_file)).is_file()) {
+    loaded.push_back(&LoadSchemaFile(common_file));
+    if (HasOldFormat(*loaded.back())) MigrateBaseSchema(*loaded.back());
+  }
+  for (const torvek::fs::VfsNode& file : package_.fs().listChildren(package_.root_path() + kSchemasFolder)) {
+    if (file.path != common_file) loaded.push_back(&LoadSchemaFile(file.path));
+  }
+  for (ZELKSchemaDefinition* schema : loaded) manager_.RegisterSchema(*schema);
+  RememberLayouts();
+}
+
+ZELKSchemaDefinition& SchemaFiles::LoadSchemaFile(const rux::string& file_name) {
+  const rux::archive::archive_ptr stream = package_.OpenInputArchive(PathOf(file_name));
+  ZELKSchemaDefinition* schema = stream ? schemas_.schema_manager().LoadSchema(*stream) : nullptr;
+  if (!schema) rux::raise<QelFsErr>(kCannotLoad);
+  schema->set_library(&schemas_);
+  loaded_from_[file_name] = schema->name();
+  return *schema;
+}
+
+void SchemaFiles::MigrateBaseSchema(ZELKSchemaDefinition& common) {
+  PropertyBase& base_schema = *common.FindInGroup(GroupId::kInstance, kBaseSchemaProperty);
+  base_schema.descriptor().flags = PropertyFlags::DefinitionIteratorData;
+  common.AddProperty(base_schema);
+  common.Group(GroupId::kInstance).Remove(kBaseSchemaProperty);
+  base_schema_migrated_ = true;
+}
+
+std::optional<SchemaFiles::Documents> SchemaFiles::Render() {
+  Documents documents;
+  for (ZELKSchemaDefinition* schema : schemas_.schema_manager().ListSchemas()) {
+    const rux::string file_name = FileNameOf(schema->name());
+    if (!IsPlainName(file_name) || file_name.view().find('\\') != std::string_view::npos) {
+      rux::raise<QelFsErr>(kCannotWrite);
+    }
+    // Under its proper name, the next load would take such a root schema for one to migrate.
+    if (schema->IsCommonSchema() && HasOldFormat(*schema)) return std::nullopt;
+    if (HoldsParkedSchema(file_name)) return std::nullopt;
+
+    rux::archive::buffer_out document(documents[file_name]);
+    if (!schema->WriteXml(document)) return std::nullopt;
+  }
+  return documents;
+}
+
+SchemaFiles::SchemaSet SchemaFiles::FindChangedLayouts() const {
+  SchemaSet changed;
+  for (const auto& [schema, layout] : stored_layouts_) {
+    if (StoredLayoutOf(*schema) != layout) changed.insert(schema);
+  }
+  return changed;
+}
+
+void SchemaFiles::WriteSchemas(const Documents& documents) {
+  for (const auto& [file_name, document] : documents)
+    package_.WriteStream(PathOf(file_name), document, kCannotWrite);
+
+  // Another file of the same schema could be the first to be loaded next time.
+  std::erase_if(loaded_from_, [&](const auto& source) {
+    const rux::string& file_name = source.first;
+    if (HoldsParkedSchema(file_name)) return false;
+    if (!documents.contains(file_name) && package_.fs().removeEntry(PathOf(file_name)) != torvek::fs::fs_ok) {
+      rux::raise<QelFsErr>(kCannotWrite);
+    }
+    return true;
+  });
+  RememberLayouts();
+}
+
+void SchemaFiles::RememberLayouts() {
+  for (const ZELKSchemaDefinition* schema : schemas_.schema_manager().ListSchemas()) {
+    stored_layouts_[schema] = StoredLayoutOf(*schema);
+  }
+}
+
+// A schema that waits for its base is not written, so its file is all there is of it.
+bool SchemaFiles::HoldsParkedSchema(std::string_view file_name) const {
+  const auto source = loaded_from_.find(file_name);
+  return source != loaded_from_.end() && !schemas_.schema_manager().FindRegisteredSchema(source->second);
+}
+
+rux::string SchemaFiles::PathOf(std::string_view file_name) const {
+  return package_.root_path() + kSchemasFolder + "/" + file_name;
+}
+
+}  // namespace quorvane::platform::assets

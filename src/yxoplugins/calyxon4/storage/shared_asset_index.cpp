@@ -1,0 +1,245 @@
+#include "calyxon4/storage/shared_asset_index.h"
+
+#include "calyxon4/assets/schema_definition.h"
+#include "calyxon4/properties/asset_namespaces.h"
+#include "calyxon4/properties/property_helpers.h"
+#include "calyxon4/properties/property_names.h"
+#include "calyxon4/services/localization_manager_imp.h"
+#include "calyxon4/services/string_conversions.h"
+#include "calyxon4/services/text.h"
+#include "calyxon4/storage/asset_trees.h"
+#include "rux/common/scope_exit.h"
+
+namespace quorvane::platform::assets {
+namespace {
+
+using Table = SharedAssetIndex::Table;
+
+constexpr std::string_view kAspectsProperty = "physmat_aspects";
+
+/// What copying a tree puts between the name of a physical material and the ':' in that of its aspect.
+constexpr std::string_view kAspectNameMark = "_physmat_aspects";
+
+/// Takes `name` out of the entry `key`, and the entry out of the table if that leaves it empty. Answers
+/// whether it was there.
+bool TakeOut(Table& table, const rux::string& key, const rux::string& name) {
+  const auto entry = table.find(key);
+  if (entry == table.end()) return false;
+  const bool was_there = entry->second.erase(name) > 0;
+  if (entry->second.empty()) table.erase(entry);
+  return was_there;
+}
+
+void MoveEntry(Table& table, const rux::string& old_key, const rux::string& new_key) {
+  if (auto entry = table.extract(old_key)) table[new_key] = std::move(entry.mapped());
+}
+
+rux::string LocalizedUiName(const PropertyTableImp& asset, std::string_view locale,
+                            std::string_view library_key) {
+  const rux::string& text = asset.GetText(GroupId::kDefinitionIterator, kUiNameProperty);
+  return asset.context().Localization().GetLocalizedMessage(text, locale, text, library_key);
+}
+
+}  // namespace
+
+SharedRole SharedRoleOf(const PropertyTableImp& asset) {
+  const rux::string& type = GetAssetTypeName(asset);
+  if (type == kPhysicalMaterialAssetType) return SharedRole::kPhysicalMaterial;
+  return type == kTextureAssetType ? SharedRole::kTexture : SharedRole::kAspect;
+}
+
+std::string_view AspectOwnerName(std::string_view name) {
+  const std::size_t colon = name.find(':');
+  if (colon == std::string_view::npos) return {};
+  const std::size_t mark = name.substr(0, colon).find(kAspectNameMark);
+  return mark == std::string_view::npos ? std::string_view() : name.substr(0, mark);
+}
+
+rux::string WithAspectPrefix(std::string_view name, std::string_view new_name) {
+  // Without a ':' the sum is 0.
+  return rux::string(name.substr(0, name.find(':') + 1)) + new_name;
+}
+
+rux::string DisplayKey(std::string_view display_name, std::string_view local_type) {
+  return rux::string(display_name) + ":" + local_type;
+}
+
+bool SharedAssetIndex::EnableSharedAsset(bool enable, const rux::string& locale) {
+  if (enable && enabled_ && locale == locale_) return true;
+
+  rux::scope_exit switch_off([this] {
+    ClearSharedAssetTables();
+    locale_ = rux::string();
+    enabled_ = false;
+  });
+  if (!enable) return true;
+
+  ClearSharedAssetTables();
+  locale_ = locale;
+  enabled_ = BuildSharedAssetTables();
+  if (enabled_) switch_off.dismiss();
+  return enabled_;
+}
+
+bool SharedAssetIndex::BuildSharedAssetTables() {
+  for (PropertyTableImp* asset : ListAssets(assets_)) {
+    loader_.GetAssetSchema(*asset);
+    const SharedRole role = SharedRoleOf(*asset);
+    if (role == SharedRole::kAspect) EnterStoredAspect(*asset);
+    if (role == SharedRole::kPhysicalMaterial &&
+        !materials_.try_emplace(TableName(*asset), Names{asset->name()}).second) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void SharedAssetIndex::EnterStoredAspect(PropertyTableImp& aspect) {
+  const rux::string key = TableKey(aspect);
+  aspects_[key].insert(aspect.name());
+  if (PropertyTableImp* owner = FindOwner(aspect.name())) {
+    owners_[key].insert(owner->name());
+    material_aspects_[TableName(*owner)].insert(aspect.name());
+  }
+}
+
+void SharedAssetIndex::ClearSharedAssetTables() {
+  for (Table* table : {&aspects_, &owners_, &material_aspects_, &materials_}) table->clear();
+}
+
+bool SharedAssetIndex::IsNameTaken(const PropertyTableImp& asset) const {
+  return enabled_ && SharedRoleOf(asset) == SharedRole::kPhysicalMaterial &&
+         materials_.contains(InterfaceName(asset));
+}
+
+void SharedAssetIndex::EnterPreset(PropertyTableImp& preset, const PropertyTableImp& source) {
+  if (!enabled_) return;
+  const SharedRole role = SharedRoleOf(source);
+  if (role == SharedRole::kPhysicalMaterial) EnterMaterial(preset, InterfaceName(source));
+  if (role == SharedRole::kAspect)
+    aspects_[DisplayKey(InterfaceName(source), LocalType(preset))].insert(preset.name());
+}
+
+void SharedAssetIndex::EnterMaterial(const PropertyTableImp& material, const rux::string& display_name) {
+  Names aspect_names;
+  if (const PropertyBase* connections = material.FindInGroup(GroupId::kInstance, kAspectsProperty)) {
+    for (const AssetSymbolLink& link : connections->links()) {
+      const rux::string key = TableKey(*link.asset);
+      aspects_[key].insert(link.asset->name());
+      owners_[key].insert(material.name());
+      aspect_names.insert(link.asset->name());
+    }
+  }
+  materials_[display_name] = {material.name()};
+  material_aspects_[display_name] = std::move(aspect_names);
+}
+
+std::vector<rux::string> SharedAssetIndex::ForgetReplacedPreset(PropertyTableImp& stored,
+                                                                const PropertyTableImp& source) {
+  const SharedRole role = SharedRoleOf(source);
+  if (!enabled_ || role == SharedRole::kTexture) return {};
+  const rux::string old_name = TableName(stored);
+
+  if (role == SharedRole::kAspect) {
+    const rux::string key = DisplayKey(old_name, LocalType(source));
+    if (FindOwner(stored.name())) TakeOut(aspects_, key, stored.name());
+    ForgetOwnership(stored.name(), key);
+    return {};
+  }
+
+  Names new_keys;
+  for (const PropertyTableImp* aspect : CollectConnectedAssets(source))
+    new_keys.insert(InterfaceKey(*aspect));
+  std::vector<rux::string> superseded;
+  for (PropertyTableImp* aspect : AspectsOfMaterial(old_name)) {
+    const rux::string key = TableKey(*aspect);
+    if (new_keys.contains(key) && TakeOut(aspects_, key, aspect->name()))
+      superseded.push_back(aspect->name());
+  }
+  ForgetMaterial(stored.name(), old_name);
+  return superseded;
+}
+
+void SharedAssetIndex::ForgetPreset(const PropertyTableImp& preset) {
+  if (!enabled_) return;
+  const SharedRole role = SharedRoleOf(preset);
+  if (role == SharedRole::kPhysicalMaterial) ForgetMaterial(preset.name(), InterfaceName(preset));
+  if (role == SharedRole::kAspect) {
+    const rux::string key = InterfaceKey(preset);
+    ForgetOwnership(preset.name(), key);
+    TakeOut(aspects_, key, preset.name());
+  }
+}
+
+void SharedAssetIndex::ForgetMaterial(const rux::string& identifier, const rux::string& display_name) {
+  for (PropertyTableImp* aspect : AspectsOfMaterial(display_name))
+    TakeOut(owners_, TableKey(*aspect), identifier);
+  material_aspects_.erase(display_name);
+  materials_.erase(display_name);
+}
+
+void SharedAssetIndex::ForgetOwnership(const rux::string& aspect_name, const rux::string& key) {
+  PropertyTableImp* owner = FindOwner(aspect_name);
+  if (!owner) return;
+  TakeOut(material_aspects_, TableName(*owner), aspect_name);
+  TakeOut(owners_, key, owner->name());
+}
+
+void SharedAssetIndex::ForgetAspects(const rux::string& key) {
+  if (const auto entry = aspects_.extract(key)) {
+    for (const rux::string& name : entry.mapped()) ForgetOwnership(name, key);
+  }
+  owners_.erase(key);
+}
+
+void SharedAssetIndex::RenameAspects(const rux::string& old_key, const rux::string& new_key) {
+  MoveEntry(aspects_, old_key, new_key);
+  MoveEntry(owners_, old_key, new_key);
+}
+
+rux::string SharedAssetIndex::InterfaceName(const PropertyTableImp& asset) const {
+  return LocalizedUiName(asset, locale_, asset.GetText(GroupId::kInstance, kAssetLibIdProperty));
+}
+
+rux::string SharedAssetIndex::InterfaceKey(const PropertyTableImp& asset) const {
+  return DisplayKey(InterfaceName(asset), LocalType(asset));
+}
+
+rux::string SharedAssetIndex::TableName(PropertyTableImp& asset) {
+  loader_.TryLoadAssetPart(asset, GroupId::kDefinitionIterator);
+  return TrimTrailingSpaces(LocalizedUiName(asset, locale_, {}));
+}
+
+rux::string SharedAssetIndex::TableKey(PropertyTableImp& aspect) {
+  // First, since it loads the schema.
+  const rux::string name = TableName(aspect);
+  return DisplayKey(name, LocalType(aspect));
+}
+
+rux::string SharedAssetIndex::LocalType(const PropertyTableImp& asset) const {
+  // Only the library has a schema that the manager refused.
+  const ZELKSchemaDefinition* schema = AsSchema(asset.schema() ? asset.schema() : asset.GetBase().get());
+  UTF8String local_type;
+  if (schema) schema->GetLocalType(local_type, RuxToUtf8String(locale_));
+  return Utf8StringToRux(local_type);
+}
+
+PropertyTableImp* SharedAssetIndex::FindOwner(std::string_view aspect_name) const {
+  const std::string_view owner = AspectOwnerName(aspect_name);
+  return owner.empty() ? nullptr : FindAsset(assets_, owner);
+}
+
+std::vector<PropertyTableImp*> SharedAssetIndex::AspectsOfMaterial(const rux::string& display_name) const {
+  const auto entry = material_aspects_.find(display_name);
+  return entry == material_aspects_.end() ? std::vector<PropertyTableImp*>() : FindAssets(entry->second);
+}
+
+std::vector<PropertyTableImp*> SharedAssetIndex::FindAssets(const Names& names) const {
+  std::vector<PropertyTableImp*> found;
+  for (const rux::string& name : names) {
+    if (PropertyTableImp* asset = FindAsset(assets_, name)) found.push_back(asset);
+  }
+  return found;
+}
+
+}  // namespace quorvane::platform::assets
