@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "calyxon4/storage/library_options.h"
+#include "platform/os/file_system.h"
+#include "rux/common/iarchive.h"
+#include "rux/common/string.h"
+#include "rux/torvek/vfs/ivfs.h"
+
+namespace quorvane::platform::assets {
+
+/// The file that an open library reads its package from, and flushes it to.
+class PackageFile {
+ public:
+  PackageFile() = default;
+  PackageFile(const PackageFile&) = delete;
+  PackageFile& operator=(const PackageFile&) = delete;
+  virtual ~PackageFile() = default;
+
+  /// Null if the file cannot be opened so, or is no longer the one that was first opened or last stored.
+  virtual rux::archive::archive_ptr Open(StoreAccess access) = 0;
+
+  /// Makes `zip` the content and answers the file, open for reading and writing. Archives that are open on it
+  /// keep the old bytes, and so does the file if this throws.
+  virtual rux::archive::archive_ptr Store(rux::archive::iarchive& zip) = 0;
+};
+
+/// The library file itself.
+class OriginalFile final : public PackageFile {
+ public:
+  explicit OriginalFile(rux::string path) : path_(std::move(path)) {}
+
+  rux::archive::archive_ptr Open(StoreAccess access) override;
+  rux::archive::archive_ptr Store(rux::archive::iarchive& zip) override;
+
+ private:
+  rux::string path_;
+  std::optional<os::FileVersion> version_;
+};
+
+/// A file in the manager's temporary folder that goes when the object does.
+class WorkingCopy final : public PackageFile {
+ public:
+  /// A copy of `content`, or an empty file for null. Throws if it cannot be written in full.
+  WorkingCopy(torvek::fs::IVfs& temporary_folder, rux::archive::iarchive* content);
+  ~WorkingCopy() override;
+
+  /// A copy of the file at `path`; null if that cannot be opened.
+  static std::unique_ptr<WorkingCopy> Of(std::string_view path, torvek::fs::IVfs& temporary_folder);
+
+  rux::archive::archive_ptr Open(StoreAccess access) override;
+  rux::archive::archive_ptr Store(rux::archive::iarchive& zip) override;
+
+ private:
+  rux::archive::archive_ptr MoveToNewFile(rux::archive::iarchive* content);
+
+  torvek::fs::IVfs& temporary_folder_;
+  rux::string path_;
+};
+
+}  // namespace quorvane::platform::assets

@@ -1,0 +1,128 @@
+#include "calyxon4/manager/path_resolver.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+#include "calyxon4/services/number_text.h"
+#include "calyxon4/services/paths.h"
+#include "rux/common/fsutility.h"
+
+namespace quorvane::platform::assets {
+namespace {
+
+/// A texture library has each image in folders numbered from 1: `before`, the number, `after`, the file name.
+struct TexturePlace {
+  std::string_view before;
+  std::string_view after;
+};
+
+constexpr TexturePlace kTexturePlaces[] = {{"", "/Mats/"}, {"Environments/SunAndSky/Presets/", "/"}};
+constexpr int kLastTextureFolder = 5;
+
+std::string_view WithoutTrailingSeparator(std::string_view path) {
+  if (!path.empty() && IsPathSeparator(path.back())) path.remove_suffix(1);
+  return path;
+}
+
+/// The normalised `path` if a file or a folder is there.
+std::optional<rux::string> NormalizeIfPresent(std::string_view path, auto look) {
+  const std::optional<os::EntryStatus> status = look(path);
+  if (!status || status->kind == os::EntryKind::kOther) return std::nullopt;
+  // The system finds "/../a", but that has no normal form to answer.
+  rux::string normal = NormalizePath(path);
+  if (normal.empty()) return std::nullopt;
+  return normal;
+}
+
+}  // namespace
+
+std::uint64_t PathResolver::GetSearchPathCount() const { return folders_.size(); }
+
+bool PathResolver::GetSearchPath(std::uint64_t index, IString& folder) const {
+  if (index >= folders_.size()) return false;
+  AssignRuxToIString(folders_[index], folder);
+  return true;
+}
+
+bool PathResolver::RemoveSearchPath(std::uint64_t index) {
+  if (index >= folders_.size()) return false;
+  folders_.erase(folders_.begin() + static_cast<std::ptrdiff_t>(index));
+  return true;
+}
+
+bool PathResolver::AddSearchPath(const IString& folder) { return AddSearchFolder(IStringToRux(folder)); }
+
+bool PathResolver::InsertSearchPath(std::uint64_t index, const IString& folder) {
+  return InsertSearchFolder(index, IStringToRux(folder));
+}
+
+bool PathResolver::Resolve(const IString& path, IString& resolved) const {
+  return Resolve(path, resolved, os::Status);
+}
+
+bool PathResolver::Resolve(const IString& path, IString& resolved, Look look) const {
+  if (path.isEmpty()) return false;
+  const UTF8String wanted(WithoutTrailingSeparator(IStringToRux(path)));
+  if (const auto found = FindOnDisk(wanted.view(), look)) {
+    AssignRuxToIString(*found, resolved);
+    return true;
+  }
+  // By index, because a callback may add another.
+  for (std::size_t i = 0; i < callbacks_.size(); ++i) {
+    if (callbacks_[i] && callbacks_[i](wanted, resolved)) return true;
+  }
+  return false;
+}
+
+bool PathResolver::AddResolveCallback(ResolveCallback callback) {
+  if (std::ranges::find(callbacks_, callback) == callbacks_.end()) callbacks_.push_back(callback);
+  return true;
+}
+
+bool PathResolver::AddSearchFolder(std::string_view folder) {
+  return InsertSearchFolder(folders_.size(), folder);
+}
+
+std::optional<rux::string> PathResolver::Resolve(std::string_view path) const {
+  UTF8String resolved;
+  if (!Resolve(RuxToUtf8String(path), resolved, os::CheckedStatus)) return std::nullopt;
+  return Utf8StringToRux(resolved);
+}
+
+void PathResolver::RemoveSearchFolder(std::string_view folder) {
+  const auto found = std::find(folders_.begin(), folders_.end(), folder);
+  if (found != folders_.end()) folders_.erase(found);
+}
+
+bool PathResolver::ProbeTexturePaths(std::string_view file_name, std::vector<rux::string>& found) const {
+  if (file_name.empty()) return false;
+  for (int number = 1; number <= kLastTextureFolder; ++number) {
+    for (const TexturePlace& place : kTexturePlaces) {
+      rux::string candidate = place.before + NumberToString(number) + place.after + file_name;
+      if (FindOnDisk(WithoutTrailingSeparator(candidate), os::Status)) found.push_back(std::move(candidate));
+    }
+  }
+  return !found.empty();
+}
+
+bool PathResolver::InsertSearchFolder(std::uint64_t index, std::string_view folder) {
+  if (folder.size() > 1) folder = WithoutTrailingSeparator(folder);
+  if (IsRelativePath(folder) || rux::fs::state(folder).state == rux::fs::state_file) return false;
+  folders_.emplace(folders_.begin() + static_cast<std::ptrdiff_t>(std::min(index, GetSearchPathCount())),
+                   folder);
+  return true;
+}
+
+std::optional<rux::string> PathResolver::FindOnDisk(std::string_view path, Look look) const {
+  if (!IsRelativePath(path)) return NormalizeIfPresent(path, look);
+  for (auto folder = folders_.begin(); folder != folders_.end(); ++folder) {
+    // Every library that is opened lists the texture library again.
+    const bool already_tried = std::find(folders_.begin(), folder, *folder) != folder;
+    if (already_tried) continue;
+    if (auto found = NormalizeIfPresent(rux::fs::to_rux_path(JoinPath(*folder, path)), look)) return found;
+  }
+  return std::nullopt;
+}
+
+}  // namespace quorvane::platform::assets

@@ -1,0 +1,369 @@
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gmock/gmock.h>
+
+#include "calyxon4/manager/asset_library_manager.h"
+#include "helpers/bytes.h"
+#include "helpers/child_process.h"
+#include "helpers/report_log.h"
+#include "helpers/zip_tool.h"
+#include "manager/library_fixture.h"
+
+namespace quorvane::platform::assets {
+namespace {
+
+using namespace test;
+using testing::ElementsAre;
+
+constexpr char kFile[] = "a.zip";
+
+/// While it lives, no file can be written beyond `bytes`.
+class FullDisk {
+ public:
+  explicit FullDisk(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &before_);
+    const rlimit limit{bytes, before_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FullDisk() {
+    setrlimit(RLIMIT_FSIZE, &before_);
+    std::signal(SIGXFSZ, handler_);
+  }
+
+ private:
+  rlimit before_{};
+  void (*handler_)(int) = std::signal(SIGXFSZ, SIG_IGN);
+};
+
+class LibraryFileTest : public LibraryTest {
+ protected:
+  LibraryFileTest() { MakeLibrary(kFile, "id"); }
+
+  std::string Bytes() { return ReadFile(Path(kFile)); }
+
+  /// Asks an outside tool, which would create a missing lock file.
+  bool IsLocked() {
+    const std::string lock = Path(kFile) + ".lck";
+    return std::filesystem::exists(lock) && RunTool({"flock", "-n", lock, "true"}).exit_code != 0;
+  }
+
+  /// Saves as another process would: through a manager of its own.
+  void SomebodyElseAdds(std::string_view preset) {
+    AssetLibraryManager other;
+    IAssetLibrary* library = Required(other.OpenAssetLibraryForWriting(Utf8(Path(kFile))), kFile);
+    EXPECT_TRUE(AddPreset(library, preset, Instantiate(library, "first")) && other.SaveAssetLibrary(library));
+    other.CloseAssetLibrary(library);
+  }
+
+  static std::string WorkingCopiesFolder() {
+    return AssetLibraryManager::Instance().GetTempFs().resourcePath().c_str() + std::string(".copy/");
+  }
+
+  static std::vector<std::string> WorkingCopies() { return FolderListing(WorkingCopiesFolder()); }
+};
+
+/// The parameter is whether the library is open on a working copy.
+class BothModesTest : public LibraryFileTest, public testing::WithParamInterface<bool> {
+ protected:
+  Held<IAssetLibrary> Reader() { return Hold(Required(TryOpen(kFile, GetParam(), false).release(), kFile)); }
+  Held<IAssetLibrary> Writer() { return Hold(Required(TryOpen(kFile, GetParam(), true).release(), kFile)); }
+
+  Held<IAssetLibrary> CreateNew(std::string_view file, std::uint32_t embed_option = 0) {
+    if (!GetParam()) return Create(file, "", embed_option);
+    return Hold(
+        Required(manager().CreateAssetLibraryWorkingCopy(Utf8(Path(file)), Utf8(), embed_option), file));
+  }
+
+  bool TrySave(const Held<IAssetLibrary>& library) try {
+    return Save(library);
+  } catch (const std::exception&) {
+    return false;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(, BothModesTest, testing::Bool(),
+                         [](const auto& mode) { return mode.param ? "WorkingCopy" : "InPlace"; });
+
+TEST_P(BothModesTest, OnlyASaveChangesTheFile) {
+  const std::string before = Bytes();
+  EXPECT_TRUE(AddPreset(Writer(), "dropped", NewInstance()));
+  EXPECT_EQ(Bytes(), before);
+  {
+    const auto library = Writer();
+    EXPECT_EQ(library->IsWorkingCopy(), GetParam());
+    EXPECT_EQ(IsLocked(), GetParam());
+    for (const char* preset : {"second", "third"}) {
+      EXPECT_TRUE(AddPreset(library, preset, NewInstance()) && Save(library));
+    }
+    EXPECT_EQ(WorkingCopies().size(), GetParam() ? 1 : 0);
+  }
+  EXPECT_THAT(FolderListing(folder_.path()), ElementsAre(kFile));
+  EXPECT_THAT(WorkingCopies(), ElementsAre());
+  EXPECT_TRUE(UnzipAccepts(Bytes()));
+  EXPECT_THAT(PresetNames(Reader()), ElementsAre("first", "second", "third"));
+}
+
+TEST_P(BothModesTest, AReaderKeepsItsEditsInMemoryUntilItIsReopened) {
+  const std::string before = Bytes();
+  {
+    const auto library = Reader();
+    EXPECT_FALSE(library->IsReadOnly());
+    EXPECT_TRUE(AddPreset(library, "second", NewInstance()));
+    EXPECT_FALSE(Save(library));
+    EXPECT_FALSE(IsLocked());
+    EXPECT_EQ(Bytes(), before);
+
+    ASSERT_TRUE(ReopenForWriting(library));
+    EXPECT_EQ(IsLocked(), GetParam());
+    EXPECT_EQ(ReopenForWriting(library), !GetParam()) << "a lock cannot be taken twice";
+    EXPECT_TRUE(Save(library));
+
+    ASSERT_TRUE(ReopenReadOnly(library));
+    EXPECT_THAT(FolderListing(folder_.path()), ElementsAre(kFile));
+    EXPECT_FALSE(Save(library));
+    ASSERT_TRUE(ReopenForWriting(library));
+    EXPECT_TRUE(AddPreset(library, "third", NewInstance()) && Save(library));
+  }
+  const auto library = Reader();
+  for (const char* preset : {"first", "second", "third"}) {
+    EXPECT_EQ(GetScalar(Preset(library, preset), "depth"), 2);
+  }
+}
+
+TEST_P(BothModesTest, AReadOnlyFileCanOnlyBeRead) {
+  SetWritable(kFile, false);
+  ReportLog log;
+  EXPECT_EQ(TryOpen(kFile, GetParam(), true), nullptr);
+  EXPECT_EQ(log.TakeErrors(),
+            GetParam() ? ReportLog::Messages()
+                       : ReportLog::Messages{"Cannot open a read-only asset library for writing."});
+
+  const auto library = Reader();
+  EXPECT_TRUE(library->IsReadOnly());
+  EXPECT_EQ(TryOpen(kFile, true, true), nullptr);
+  EXPECT_FALSE(ReopenForWriting(library));
+  EXPECT_THAT(log.TakeErrors(), ElementsAre("Cannot reopen a read-only asset library for writing."));
+
+  SetWritable(kFile, true);
+  EXPECT_TRUE(ReopenForWriting(library));
+  EXPECT_FALSE(library->IsReadOnly());
+  SetWritable(kFile, false);
+  const std::string before = Bytes();
+  EXPECT_FALSE(Save(library));
+  EXPECT_EQ(Bytes(), before);
+}
+
+TEST_P(BothModesTest, TheReadOnlyMarkIsSavedOnce) {
+  {
+    const auto library = Writer();
+    EXPECT_TRUE(library->SetReadOnly());
+    std::filesystem::rename(folder_.path(), folder_.path() + "-away");
+    EXPECT_FALSE(TrySave(library));
+    std::filesystem::rename(folder_.path() + "-away", folder_.path());
+    EXPECT_TRUE(Save(library));
+    EXPECT_FALSE(Save(library));
+  }
+  EXPECT_EQ(TryOpen(kFile, GetParam(), true), nullptr);
+  const auto library = Reader();
+  EXPECT_TRUE(library->IsReadOnly());
+  EXPECT_FALSE(ReopenForWriting(library));
+}
+
+TEST_P(BothModesTest, ALibraryThatWasNeverSavedCannotBeReopened) {
+  {
+    const auto library = CreateNew("new.zip");
+    AddPreset(library, "kept", NewInstance());
+    EXPECT_FALSE(ReopenReadOnly(library));
+    EXPECT_FALSE(ReopenForWriting(library));
+    EXPECT_EQ(std::filesystem::exists(Path("new.zip")), !GetParam());
+    EXPECT_EQ(std::filesystem::exists(Path("new.zip.lck")), GetParam());
+    EXPECT_TRUE(Save(library));
+    EXPECT_TRUE(ReopenReadOnly(library));
+  }
+  EXPECT_THAT(PresetNames(Open("new.zip")), ElementsAre("kept"));
+}
+
+TEST_P(BothModesTest, FailedSaveLeavesTheOldFileAndCanBeRepeated) {
+  const std::string image = RandomBytes(50'000);
+  const TempFolder images;
+  {
+    const auto library = CreateNew("b.zip", kEmbedFiles);
+    const auto texture = NewInstance("BitmapSchema");
+    SetTexts(texture, "image", {images.Write("image.png", image)});
+    ASSERT_TRUE(AddPreset(library, "first", texture) && Save(library));
+  }
+  std::filesystem::rename(Path("b.zip"), Path(kFile));
+  const std::string before = Bytes();
+  {
+    const auto library = Writer();
+    const auto listing = FolderListing(folder_.path());
+    AddPreset(library, "second", NewInstance());
+    for (const rlim_t room : {0, 20'000, 50'000}) {
+      const FullDisk disk(room);
+      EXPECT_FALSE(TrySave(library));
+    }
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_EQ(FolderListing(folder_.path()), listing);
+    EXPECT_FALSE(ReopenReadOnly(library)) << "the file lacks the records that the engine has written";
+    EXPECT_TRUE(Save(library));
+  }
+  RestartManager();
+  const auto library = Reader();
+  EXPECT_EQ(GetScalar(Preset(library, "second"), "gloss"), 0.5);
+  EXPECT_EQ(ReadResource(library, GetText(Preset(library, "first"), "image")), image);
+}
+
+TEST_P(BothModesTest, DeathInMidSaveLeavesTheOldFileAndNoLock) {
+  const std::string before = Bytes();
+  AssetLibraryManager::Instance().GetTempFs();
+  ChildProcess victim([&] {
+    const auto library = Writer();
+    AddPreset(library, "second", NewInstance());
+    LimitFileSize(before.size() / 2);
+    std::signal(SIGXFSZ, [](int) { std::_Exit(EXIT_SUCCESS); });
+    TrySave(library);
+    return false;
+  });
+  EXPECT_TRUE(victim.Succeeded());
+  EXPECT_EQ(Bytes(), before);
+  EXPECT_EQ(std::filesystem::exists(Path("a.zip.lck")), GetParam());
+  EXPECT_TRUE(Save(OpenCopy(kFile, true)));
+}
+
+TEST_P(BothModesTest, SavingThroughALinkReplacesItsTargetAndKeepsTheMode) {
+  using std::filesystem::perms;
+  const perms mode = perms::owner_read | perms::owner_write | perms::group_read;
+  std::filesystem::rename(Path(kFile), Path("target.zip"));
+  permissions(Path("target.zip"), mode);
+  std::filesystem::create_symlink("target.zip", Path(kFile));
+  {
+    const auto library = Writer();
+    EXPECT_TRUE(AddPreset(library, "second", NewInstance()) && Save(library));
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(Path(kFile)));
+  EXPECT_EQ(std::filesystem::status(Path("target.zip")).permissions(), mode);
+  EXPECT_THAT(PresetNames(Open("target.zip")), ElementsAre("first", "second"));
+}
+
+TEST_F(LibraryFileTest, AHeldLockKeepsOutOnlyWritersOfWorkingCopies) {
+  AssetLibraryManager other;
+  IAssetLibrary* holder = other.OpenAssetLibraryWorkingCopyForWriting(Utf8(Path(kFile)));
+  ASSERT_NE(holder, nullptr);
+
+  EXPECT_EQ(TryOpen(kFile, true, true), nullptr);
+  EXPECT_NE(TryOpen(kFile, false, true), nullptr);
+  {
+    const auto reader = OpenCopy(kFile, false);
+    EXPECT_FALSE(ReopenForWriting(reader));
+    EXPECT_TRUE(ReopenReadOnly(reader));
+  }
+  EXPECT_TRUE(IsLocked());
+  other.CloseAssetLibrary(holder);
+
+  folder_.Write("a.zip.lck", "stale");
+  Open(kFile).reset();
+  EXPECT_THAT(FolderListing(folder_.path()), ElementsAre(kFile));
+}
+
+TEST_F(LibraryFileTest, RacingWritersLoseNoPreset) {
+  AssetLibraryManager::Instance().GetTempFs();
+  const auto add = [&](std::string_view preset) {
+    return [this, preset] {
+      Held<IAssetLibrary> library;
+      for (int attempt = 0; !library && attempt < 10'000; ++attempt, usleep(2000)) {
+        library = TryOpen(kFile, true, true);
+      }
+      return library && AddPreset(library, preset, NewInstance()) && Save(library);
+    };
+  };
+  ChildProcess a(add("a")), b(add("b")), c(add("c")), d(add("d"));
+  EXPECT_TRUE(a.Succeeded() && b.Succeeded() && c.Succeeded() && d.Succeeded());
+  EXPECT_THAT(PresetNames(Open(kFile)), ElementsAre("a", "b", "c", "d", "first"));
+}
+
+TEST_F(LibraryFileTest, AFileThatSomebodyElseSavedCannotBeReopenedButStaysReadable) {
+  const auto library = Open(kFile);
+  SomebodyElseAdds("added");
+  EXPECT_FALSE(ReopenForWriting(library));
+  EXPECT_FALSE(ReopenReadOnly(library));
+  EXPECT_FALSE(library->Reload());
+  EXPECT_THAT(PresetNames(library), ElementsAre("first"));
+  EXPECT_EQ(GetScalar(Preset(library, "first"), "gloss"), 0.5);
+}
+
+TEST_F(LibraryFileTest, ReloadTradesEditsForTheFileAndKeepsThePresentAccess) {
+  auto library = OpenCopy(kFile, true);
+  const auto held = Preset(library, "first");
+  const auto iterator = Hold(library->GetAssetDefinitionIterator());
+  AddPreset(library, "dropped", NewInstance());
+  SomebodyElseAdds("added");
+
+  ASSERT_TRUE(ReopenReadOnly(library) && library->Reload());
+  EXPECT_THAT(PresetNames(library), ElementsAre("added", "first"));
+  EXPECT_EQ(GetScalar(held, "gloss"), 0.5);
+  EXPECT_TRUE(iterator->IsEmpty());
+  EXPECT_FALSE(Save(library));
+  EXPECT_EQ(WorkingCopies().size(), 1);
+  library.reset();
+
+  library = OpenCopy(kFile, false);
+  ASSERT_TRUE(ReopenForWriting(library) && library->Reload());
+  EXPECT_TRUE(IsLocked());
+  EXPECT_TRUE(AddPreset(library, "last", NewInstance()) && Save(library));
+}
+
+TEST_F(LibraryFileTest, ReloadingADamagedFileBringsThePreviousCopyBack) {
+  const auto library = OpenCopy(kFile, true);
+  ASSERT_TRUE(AddPreset(library, "second", NewInstance()) && Save(library));
+  auto files = ZipFiles(Bytes());
+  files.erase("id/AssetData/InstanceProperties.bin");
+  files.at("id/Schemas/DemoSchema.xml") = "<AssetSchema";
+
+  for (const std::string& damaged : {MakeZipOf(files), std::string("not a zip, whatever its name says")}) {
+    folder_.Write(kFile, damaged);
+    EXPECT_THROW(library->Reload(), std::exception);
+    EXPECT_THAT(PresetNames(library), ElementsAre("first", "second"));
+    EXPECT_EQ(WorkingCopies().size(), 1);
+  }
+  std::filesystem::remove(Path(kFile));
+  EXPECT_FALSE(library->Reload());
+  EXPECT_TRUE(Save(library));
+  EXPECT_TRUE(library->Reload());
+  EXPECT_EQ(GetScalar(Preset(library, "second"), "gloss"), 0.5);
+}
+
+TEST_F(LibraryFileTest, ALibraryThatLostItsCopyTooSavesNothingUntilAReloadWorks) {
+  const std::string sound = Bytes();
+  const auto library = OpenCopy(kFile, true);
+  std::filesystem::remove(WorkingCopiesFolder() + WorkingCopies().at(0));
+  folder_.Write(kFile, "not a zip");
+
+  EXPECT_THROW(library->Reload(), std::exception);
+  EXPECT_THROW(library->GetVersion(), std::exception);
+  EXPECT_THROW(Save(library), std::exception);
+  EXPECT_FALSE(ReopenReadOnly(library));
+  EXPECT_EQ(Bytes(), "not a zip");
+
+  folder_.Write(kFile, sound);
+  ASSERT_TRUE(library->Reload());
+  EXPECT_THAT(PresetNames(library), ElementsAre("first"));
+  EXPECT_TRUE(Save(library));
+}
+
+TEST_F(LibraryFileTest, ANewLibrarySurvivesReloadingSomebodyElsesFile) {
+  const auto library = Hold(manager().CreateAssetLibraryWorkingCopy(Utf8(Path("new.zip")), Utf8("new"), 0));
+  EXPECT_FALSE(library->Reload());
+  folder_.Write("new.zip", "not a zip, whatever its name says");
+  EXPECT_THROW(library->Reload(), std::exception);
+  EXPECT_EQ(TextOf(library, &IAssetLibrary::GetIdentifier), "new");
+  EXPECT_TRUE(AddPreset(library, "first", NewInstance()) && Save(library));
+}
+
+}  // namespace
+}  // namespace quorvane::platform::assets

@@ -1,0 +1,314 @@
+#include <string>
+
+#include <gmock/gmock.h>
+
+#include "calyxon4/storage/library_errors.h"
+#include "handmade_library.h"
+#include "helpers/throws.h"
+
+namespace quorvane::platform::assets {
+namespace {
+
+using namespace test;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class CommitTest : public StoredLibraryTest {
+ protected:
+  /// Checks every value of a note that was made by hand with `count`.
+  static void ExpectNote(const Held<IAssetLibrary>& library, const std::string& name, std::int32_t count) {
+    const auto note = Preset(library, name);
+    EXPECT_EQ(GetText(note, "BaseSchema"), "NoteSchema");
+    EXPECT_EQ(GetText(note, "UIName"), name + "!");
+    EXPECT_EQ(GetText(note, "description"), "about");
+    EXPECT_EQ(GetInteger(note, "count"), count) << name;
+    EXPECT_EQ(GetInteger(note, "revision"), 5) << name;
+  }
+
+  void AddInteger(std::string_view schema, std::string_view name, PropertyFlags flags) {
+    Required(Schema(schema)->AddIntegerProperty(Utf8(name), flags, Utf8(), 42, nullptr), name);
+  }
+};
+
+TEST_F(CommitTest, UnchangedLibraryKeepsItsBytesInEveryFormat) {
+  for (const HandmadeFormat format : {HandmadeFormat{}, HandmadeFormat{.version_guid = false}}) {
+    const PackageFiles before = HandmadeLibrary({{"a", 1, {"b"}}, {"b"}}, format);
+    Install(before);
+    {
+      const auto library = OpenForWriting(kFile);
+      SetInteger(Preset(library, "a"), "count", 9);
+      SetText(Preset(library, "a"), "BaseSchema", "CommonSchema");
+      EXPECT_TRUE(Save(library));
+    }
+    const PackageFiles after = Saved();
+    for (const char* file : {kVersionTableFile, kContentsFile, kIteratorStoreFile, kInstanceStoreFile}) {
+      EXPECT_EQ(after.at(file), before.at(file)) << file;
+    }
+  }
+}
+
+TEST_F(CommitTest, EveryOldFormatBecomesTheCurrentOneWithAllItsValues) {
+  for (int bits = 0; bits < 8; ++bits) {
+    SCOPED_TRACE(bits);
+    RestartManager();
+    Install(
+        HandmadeLibrary({{"a", 11, {"b"}}, {"b", 12}}, {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0}));
+    {
+      const auto library = OpenForWriting(kFile);
+      AddPreset(library, "new", NewNote(13));
+      EXPECT_TRUE(Save(library));
+    }
+    EXPECT_EQ(Saved().at(kVersionTableFile), VersionTable());
+    const auto library = OpenAfresh();
+    ExpectNote(library, "a", 11);
+    ExpectNote(library, "b", 12);
+    EXPECT_EQ(LinkCount(library, "a", "next"), 1);
+    EXPECT_EQ(GetInteger(Preset(library, "new"), "count"), 13);
+  }
+}
+
+TEST_F(CommitTest, NewVersionTableAloneRewritesRecordsWithoutVersionGuid) {
+  Install(HandmadeLibrary({{"a", 11}}, {.version_guid = false}));
+  {
+    const auto library = OpenForWriting(kFile);
+    library->SetVersion(2);
+    EXPECT_TRUE(Save(library));
+  }
+  const auto library = OpenAfresh();
+  EXPECT_EQ(library->GetVersion(), 2);
+  ExpectNote(library, "a", 11);
+}
+
+TEST_F(CommitTest, OldBaseSchemaFieldStandsInNameOrder) {
+  const HandmadeFormat old{.base_schema_in_instance_record = true};
+  PackageFiles files = HandmadeLibrary({{"a", 11}}, old);
+  files[kNoteSchemaFile] =
+      SchemaXml("NoteSchema", std::string(kNoteProperties) + R"(<Integer id="Axis" val="0"/>)");
+  files[kInstanceStoreFile].clear();
+  AppendRecord(files[kInstanceStoreFile],
+               Replaced(InstanceRecord({"a", 11}, old), Counted("lib"), Counted("lib") + U32(3)));
+  Install(files);
+
+  const auto library = Open(kFile);
+  ExpectNote(library, "a", 11);
+  EXPECT_EQ(GetInteger(Preset(library, "a"), "Axis"), 3);
+}
+
+TEST_F(CommitTest, SchemaThatGrowsWhileTheLibraryIsOpenLosesNoValue) {
+  for (const char* schema : {"NoteSchema", "CommonSchema"}) {
+    for (const PropertyFlags flags : {PropertyFlags::Public, PropertyFlags::DefinitionIteratorData}) {
+      RestartManager();
+      Install(HandmadeLibrary({{"loaded", 11}, {"unread", 12}}));
+      {
+        const auto library = OpenForWriting(kFile);
+        Preset(library, "loaded");
+        const auto made_earlier = NewNote(13);
+        AddInteger(schema, "Added", flags);
+        AddPreset(library, "new", made_earlier);
+        EXPECT_TRUE(Save(library));
+        AddInteger(schema, "added later", flags);
+        EXPECT_TRUE(Save(library));
+      }
+      const auto library = OpenAfresh();
+      ExpectNote(library, "loaded", 11);
+      ExpectNote(library, "unread", 12);
+      EXPECT_EQ(GetInteger(Preset(library, "new"), "count"), 13);
+      EXPECT_EQ(GetInteger(Preset(library, "unread"), "Added"), 42);
+      EXPECT_EQ(GetInteger(Preset(library, "new"), "added later"), 42);
+    }
+  }
+}
+
+TEST_F(CommitTest, NewerSchemaLoadedAfterOpeningReachesTheFile) {
+  Install(HandmadeLibrary({{"a", 11}}));
+  {
+    const auto library = OpenForWriting(kFile);
+    LoadSchema("NoteSchema", std::string(kNoteProperties) + R"(<Float id="depth" val="4"/>
+               <String id="Author" definitionIteratorData="true" val="nobody"/>)");
+    EXPECT_TRUE(Save(library));
+  }
+  const auto library = OpenAfresh();
+  ExpectNote(library, "a", 11);
+  EXPECT_EQ(GetScalar(Preset(library, "a"), "depth"), 4);
+  EXPECT_EQ(GetText(Preset(library, "a"), "Author"), "nobody");
+}
+
+TEST_F(CommitTest, PresetOfAClashingSchemaIsWrittenByTheLibrarysOwn) {
+  LoadSchema("NoteSchema", Replaced(kNoteProperties, "Integer", "Float"));
+  Install(HandmadeLibrary({{"a", 11}}));
+  {
+    const auto library = OpenForWriting(kFile);
+    const auto clashing = NewInstance("NoteSchema");
+    SetText(clashing, "file", "kept");
+    AddPreset(library, "new", clashing);
+    AddPreset(library, "own", Instantiate(library, "a"));
+    EXPECT_TRUE(Save(library));
+
+    AddInteger("NoteSchema", "added", PropertyFlags::Public);
+    EXPECT_TRUE(RefusesToSave(library));
+  }
+  const auto library = OpenAfresh();
+  EXPECT_EQ(GetInteger(Preset(library, "new"), "count"), 7);
+  EXPECT_EQ(GetText(Preset(library, "new"), "file"), "kept");
+  EXPECT_EQ(GetInteger(Preset(library, "own"), "count"), 11);
+}
+
+TEST_F(CommitTest, TexturePathReachesALibraryThatDeclaresAPlainUri) {
+  LoadSchema("NoteSchema", Replaced(kNoteProperties, "URL", "TextureURI"));
+  Install(HandmadeLibrary({}));
+  {
+    const auto library = OpenForWriting(kFile);
+    AddPreset(library, "new", NewNote(13, "bark.png"));
+    EXPECT_TRUE(Save(library));
+  }
+  const auto library = OpenAfresh();
+  EXPECT_EQ(GetText(Preset(library, "new"), "file"), "bark.png");
+}
+
+TEST_F(CommitTest, DamagedAssetsStayAsTheyWere) {
+  const PackageFiles before =
+      HandmadeLibrary({{.name = "alien", .schema = "Unknown"}, {.name = "short", .cut = 6}});
+  Install(before);
+  {
+    const auto library = OpenForWriting(kFile);
+    AddPreset(library, "written", NewNote(13));
+    EXPECT_TRUE(Save(library));
+  }
+  const PackageFiles after = Saved();
+  for (const char* file : {kContentsFile, kIteratorStoreFile, kInstanceStoreFile}) {
+    EXPECT_THAT(after.at(file), testing::StartsWith(before.at(file))) << file;
+  }
+}
+
+TEST_F(CommitTest, DamagedAssetThatWouldNeedWritingBlocksTheSaveUntilRemoved) {
+  Install(HandmadeLibrary({{"a", 11}, {.name = "short", .cut = 6}}));
+  {
+    const auto library = OpenForWriting(kFile);
+    AddInteger("NoteSchema", "Added", PropertyFlags::DefinitionIteratorData);
+    EXPECT_TRUE(RefusesToSave(library));
+    EXPECT_TRUE(RefusesToSave(library));
+    EXPECT_TRUE(Remove(library, "short"));
+    EXPECT_TRUE(Save(library));
+  }
+  ExpectNote(OpenAfresh(), "a", 11);
+}
+
+TEST_F(CommitTest, OldFormatWithADamagedAssetIsNotHalfUpgraded) {
+  Install(HandmadeLibrary({{.name = "short", .cut = 6}}, {.version_guid = false}));
+  const auto library = OpenForWriting(kFile);
+  AddPreset(library, "new", NewNote(13));
+  EXPECT_TRUE(RefusesToSave(library));
+}
+
+TEST_F(CommitTest, NewerRecordFormatIsReadButNeverWritten) {
+  PackageFiles files = HandmadeLibrary({{"a", 11}});
+  files[kVersionTableFile] = VersionTable("3.7", "3.2", "4.0");
+  Install(files);
+  const auto library = OpenForWriting(kFile);
+  ExpectNote(library, "a", 11);
+  EXPECT_TRUE(RefusesToSave(library));
+}
+
+TEST_F(CommitTest, WrongOrSharedRecordIdFreesNobodyElsesBlocks) {
+  // The record of "a" takes the blocks 0 to 2.
+  Install(HandmadeLibrary({{"a", 11, {}, std::string(300, 'x')},
+                           {.name = "inside", .instance_id = 1},
+                           {.name = "twin", .instance_id = 0}}));
+  {
+    const auto library = OpenForWriting(kFile);
+    EXPECT_TRUE(Remove(library, "inside") && Remove(library, "twin"));
+    AddPreset(library, "new", NewNote(13));
+    EXPECT_TRUE(Save(library));
+  }
+  ExpectNote(OpenAfresh(), "a", 11);
+}
+
+TEST_F(CommitTest, RecordsOfReplacedAndRemovedPresetsAreReused) {
+  const PackageFiles before = HandmadeLibrary({{"a"}, {"b"}});
+  Install(before);
+  const auto library = OpenForWriting(kFile);
+  Remove(library, "b");
+  AddPreset(library, "c", NewNote(1));
+  for (int round = 0; round < 3; ++round) {
+    Replace(library, "a", NewNote(round));
+    EXPECT_TRUE(Save(library));
+  }
+  EXPECT_EQ(Saved().at(kInstanceStoreFile).size(), before.at(kInstanceStoreFile).size());
+}
+
+TEST_F(CommitTest, SchemaFilesAreNamedAfterTheirIdsAndParkedOnesStay) {
+  PackageFiles files = HandmadeLibrary({{"a", 11}});
+  files["lib/Schemas/Another"] = files[kNoteSchemaFile];
+  files[kNoteSchemaFile] = SchemaXml("NoteSchema", "");
+  files["lib/Schemas/waiting.xml"] = SchemaXml("Waiting", "", "Absent");
+  Install(files);
+  EXPECT_TRUE(Save(OpenForWriting(kFile)));
+
+  const PackageFiles after = Saved();
+  EXPECT_FALSE(after.contains("lib/Schemas/Another"));
+  EXPECT_THAT(after.at(kNoteSchemaFile), HasSubstr("count"));
+  EXPECT_EQ(after.at("lib/Schemas/waiting.xml"), files["lib/Schemas/waiting.xml"]);
+  ExpectNote(OpenAfresh(), "a", 11);
+}
+
+TEST_F(CommitTest, SchemaIdCannotNameAnotherFile) {
+  PackageFiles files = HandmadeLibrary({{"a"}});
+  files["lib/Schemas/z.xml"] = SchemaXml("/NoteSchema", "");
+  Install(files);
+  const auto library = OpenForWriting(kFile);
+  EXPECT_THAT([&] { Save(library); }, ThrowsAt<QelFsErr>(1326));
+}
+
+TEST_F(CommitTest, SchemaThatWouldNotReadBackBlocksTheSave) {
+  Install(HandmadeLibrary({{"a"}}));
+  const auto library = OpenForWriting(kFile);
+  Schema("NoteSchema")->AddStringProperty(Utf8("bell"), PropertyFlags::Public, Utf8(), Utf8("\a"));
+  EXPECT_TRUE(RefusesToSave(library));
+}
+
+TEST_F(CommitTest, CommitThatThrewHalfwayCanBeRepeated) {
+  LoadSchema("NoteSchema", kNoteProperties);
+  {
+    const auto library = Create(kFile, "lib", 1);
+    AddPreset(library, "-first", NewNote(1));
+    AddPreset(library, "last", NewNote(2));
+    EXPECT_TRUE(Save(library));
+
+    AddInteger("NoteSchema", "Added", PropertyFlags::DefinitionIteratorData);
+    AddPreset(library, "..", NewNote(3, folder_.Write("a.png", "bytes")));
+    EXPECT_THAT([&] { Save(library); }, ThrowsAt<QelFsErr>(663));
+    Remove(library, "..");
+    EXPECT_TRUE(Save(library));
+  }
+  const auto library = OpenAfresh();
+  EXPECT_THAT(PresetNames(library), ElementsAre("-first", "last"));
+  for (const char* name : {"-first", "last"}) EXPECT_EQ(GetInteger(Preset(library, name), "Added"), 42);
+  EXPECT_EQ(GetInteger(Preset(library, "last"), "count"), 2);
+}
+
+TEST_F(CommitTest, IteratorRecordHoldsPlainValuesOnlyAndInstanceRecordNoMapChannel) {
+  LoadSchema("OddSchema", R"(
+      <TextureURI id="Icon" definitionIteratorData="true" val=""/>
+      <Integer id="Linked" definitionIteratorData="true" allowconnectedassets="single" val="0"/>
+      <Integer id="texture_MapChannel" definitionIteratorData="true" val="1"/>
+      <Integer id="unifiedbitmap_MapChannel" val="1"/>)");
+  {
+    const auto odd = NewInstance("OddSchema");
+    SetTexts(odd, "Icon", {"1/Mats/a.png"});
+    for (const char* name : {"Linked", "texture_MapChannel", "unifiedbitmap_MapChannel"})
+      SetInteger(odd, name, 3);
+    const auto library = Create(kFile, "lib");
+    AddPreset(library, "odd", odd);
+    EXPECT_TRUE(Save(library));
+  }
+  EXPECT_THAT(Saved().at(kIteratorStoreFile),
+              HasSubstr(U32(1) + Counted("1/Mats/a.png") + U32(3) + Counted("")));
+  const auto library = OpenAfresh();
+  const auto odd = Preset(library, "odd");
+  EXPECT_THAT(GetTexts(odd, "Icon"), ElementsAre("1/Mats/a.png"));
+  EXPECT_EQ(GetInteger(odd, "texture_MapChannel"), 3);
+  EXPECT_EQ(GetInteger(odd, "unifiedbitmap_MapChannel"), 1);
+}
+
+}  // namespace
+}  // namespace quorvane::platform::assets

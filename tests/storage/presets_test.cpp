@@ -1,0 +1,140 @@
+#include <map>
+#include <random>
+#include <string>
+
+#include <gmock/gmock.h>
+
+#include "handmade_library.h"
+#include "helpers/report_log.h"
+
+namespace quorvane::platform::assets {
+namespace {
+
+using namespace test;
+using testing::ElementsAre;
+using PresetsTest = StoredLibraryTest;
+
+TEST_F(PresetsTest, PresetIsAStampedCopyOfTheWholeTree) {
+  LoadDemoSchemas();
+  {
+    const auto material = NewInstance("TexturedSchema");
+    const auto bitmap = NewInstance("BitmapSchema");
+    SetScalar(bitmap, "scale", 3);
+    Connect(material, "diffuse", bitmap);
+    const auto library = Create(kFile, "lib");
+    EXPECT_TRUE(library->CreatePreset(material.get(), Utf8("Brick"), 4, 6));
+    EXPECT_TRUE(library->CreatePreset(material.get(), Utf8("Secret"), true));
+    SetScalar(bitmap, "scale", 9);
+    EXPECT_TRUE(Save(library));
+    EXPECT_EQ(GetText(bitmap, "AssetLibID"), "");
+  }
+  const auto library = OpenAfresh();
+  EXPECT_THAT(PresetNames(library), ElementsAre("Brick", "Brick_diffuse", "Secret", "Secret_diffuse"));
+  const auto bitmap = Connected(Instantiate(library, "Brick"), "diffuse");
+  EXPECT_EQ(GetScalar(bitmap, "scale"), 3);
+  EXPECT_EQ(GetInteger(bitmap, "revision"), 6);
+  EXPECT_EQ(GetText(bitmap, "AssetLibID"), "lib");
+  EXPECT_TRUE(GetBoolean(Preset(library, "Secret"), "Hidden"));
+  EXPECT_FALSE(GetBoolean(Preset(library, "Secret_diffuse"), "Hidden"));
+}
+
+TEST_F(PresetsTest, ConnectionsFollowAReplacementAndEndWithARemoval) {
+  Install(
+      HandmadeLibrary({{"a", 1, {"replaced"}}, {"b", 2, {"removed", "removed"}}, {"removed"}, {"replaced"}}));
+  {
+    const auto library = OpenForWriting(kFile);
+    const auto old = Preset(library, "replaced");
+    EXPECT_TRUE(Replace(library, "replaced", NewNote(9)));
+    EXPECT_EQ(GetInteger(Connected(Instantiate(library, "a"), "next"), "count"), 9);
+    EXPECT_EQ(GetInteger(old, "count"), 1);
+    EXPECT_FALSE(library->RemovePreset(old.get()));
+
+    EXPECT_TRUE(Remove(library, "removed"));
+    AddPreset(library, "removed", NewNote(8));
+    EXPECT_TRUE(Save(library));
+  }
+  const auto library = OpenAfresh();
+  EXPECT_EQ(GetInteger(Connected(Instantiate(library, "a"), "next"), "count"), 9);
+  EXPECT_EQ(LinkCount(library, "b", "next"), 0);
+}
+
+TEST_F(PresetsTest, DefinitionIsCopiedInUnderAFreeNameOnly) {
+  Install(HandmadeLibrary({{"a", 11, {"b"}}, {"b", 12}}));
+  {
+    const auto source = Open(kFile);
+    const auto target = Create("target.zip", "target");
+    const auto definition = Preset(source, "a");
+    const auto other_name = Utf8("copy");
+    EXPECT_TRUE(target->CopyAssetDefinition(definition.get(), nullptr));
+    EXPECT_FALSE(target->CopyAssetDefinition(definition.get(), nullptr));
+    EXPECT_TRUE(target->CopyAssetDefinition(definition.get(), &other_name));
+
+    ReportLog log;
+    EXPECT_FALSE(target->RemovePreset(definition.get()));
+    EXPECT_THAT(log.errors(), ElementsAre("The Preset doesn't belong to this library."));
+    EXPECT_TRUE(Save(target));
+  }
+  RestartManager();
+  const auto target = Open("target.zip");
+  EXPECT_THAT(PresetNames(target), ElementsAre("a", "a_next", "copy", "copy_next"));
+  EXPECT_EQ(GetInteger(Preset(target, "copy_next"), "count"), 12);
+}
+
+TEST_F(PresetsTest, WhatCannotBeCopiedChangesNothing) {
+  Install(HandmadeLibrary({{"a", 11, {"a"}}, {"b", 12, {"alien"}}, {.name = "alien", .schema = "Unknown"}}));
+  const auto library = OpenForWriting(kFile);
+  const auto name = Utf8("copy");
+  EXPECT_FALSE(library->CopyAssetDefinition(Preset(library, "a").get(), &name));
+  EXPECT_FALSE(library->CopyAssetDefinition(Preset(library, "b").get(), &name));
+
+  const auto first = NewNote(1);
+  const auto second = NewNote(2);
+  Connect(first, "next", second);
+  Connect(second, "next", first);
+  EXPECT_FALSE(Replace(library, "a", first));
+  PropertyOf(first, "next").ConnectAsset(nullptr);
+
+  EXPECT_THAT(PresetNames(library), ElementsAre("a", "alien", "b"));
+  EXPECT_EQ(GetInteger(Preset(library, "a"), "count"), 11);
+}
+
+TEST_F(PresetsTest, OnlyTheHostsReferencesKeepALibraryOpen) {
+  Install(HandmadeLibrary({{"a", 1, {"b"}}, {"b", 2, {"a"}}, {"c", 3, {"d_next"}}, {"d_next", 4, {"a"}}}));
+  const auto library = OpenForWriting(kFile);
+  Preset(library, "c");
+  // Its connected copy evicts "d_next", which "c" goes on holding, and which goes on holding "a".
+  const auto tree = NewNote(5);
+  Connect(tree, "next", NewNote(6));
+  AddPreset(library, "d", tree);
+
+  const auto held = Preset(library, "b");
+  EXPECT_FALSE(manager().CloseAssetLibrary(library.get()));
+}
+
+TEST_F(PresetsTest, RandomEditsMatchAModelAfterEveryReopening) {
+  Install(HandmadeLibrary({}));
+  std::map<std::string, std::pair<std::int32_t, std::string>> model;
+  std::mt19937 random(5);
+  for (std::int32_t step = 0; step < 200;) {
+    const auto library = OpenForWriting(kFile);
+    ASSERT_EQ(PresetNames(library).size(), model.size());
+    for (const auto& [name, values] : model) {
+      EXPECT_EQ(GetInteger(Preset(library, name), "count"), values.first);
+      EXPECT_EQ(GetText(Preset(library, name), "file"), values.second);
+    }
+    do {
+      const std::string name = std::to_string(random() % 12);
+      if (model.contains(name) && random() % 3 == 0) {
+        EXPECT_TRUE(Remove(library, name));
+        model.erase(name);
+      } else {
+        model[name] = {step, std::string(random() % 600, 'x')};
+        EXPECT_TRUE(Replace(library, name, NewNote(step, model[name].second)));
+      }
+      ASSERT_TRUE(++step % 5 != 0 || Save(library));
+    } while (step % 20 != 0);
+  }
+}
+
+}  // namespace
+}  // namespace quorvane::platform::assets

@@ -1,0 +1,213 @@
+#include <filesystem>
+#include <string>
+
+#include <gmock/gmock.h>
+
+#include "handmade_library.h"
+
+namespace quorvane::platform::assets {
+namespace {
+
+using namespace test;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr std::uint32_t kEmbed = 1, kThumbnailsOnly = 4, kLegacyLayout = 8, kEverything = 64;
+constexpr char kNoExport[] = "(no export)";
+
+std::string Uri(std::string_view path) { return "qel:?asset=/lib/Resources/" + std::string(path); }
+
+class ResourcesTest : public StoredLibraryTest {
+ protected:
+  ResourcesTest() { LoadSchema("NoteSchema", kNoteProperties); }
+
+  static std::string FileOf(const Held<IAssetLibrary>& library, std::string_view preset) {
+    return GetText(Preset(library, preset), "file");
+  }
+
+  /// The path of the copy, relative to the test's folder if it lies there.
+  std::string Export(const Held<IAssetLibrary>& library, std::string_view value,
+                     std::string_view folder = "out", bool reuse_existing = false) {
+    auto path = Utf8();
+    const std::string target = folder.empty() ? "" : Path(folder);
+    if (!library->ExportResource(path, Utf8(value), Utf8(target), reuse_existing)) return kNoExport;
+    return folder.empty() ? path.toUTF8() : path.toUTF8().substr(folder_.path().size() + 1);
+  }
+
+  void AddSearchFolder(std::string_view folder) {
+    manager().GetPathResolver()->AddSearchPath(Utf8(Path(folder)));
+  }
+};
+
+TEST_F(ResourcesTest, FilesComeBackUnderTheirNames) {
+  const struct {
+    std::string name, stored, exported;
+  } files[] = {
+      {"a#1.jpg", "a%231_jpg", "a#1.jpg"},  {"a b.c.png", "a b.c_png", "a b.c.png"},
+      {"%01.png", "%01_png", "%01.png"},    {"zäh.png", "zäh_png", "zäh.png"},
+      {"noext", "noext", "noext"},          {"my_file", "my_file", "my.file"},
+      {"core.xml", "core_xml", "core.xml"},
+  };
+  {
+    const auto library = Create(kFile, "lib", kEmbed);
+    for (const auto& file : files)
+      AddPreset(library, "p " + file.stored, NewNote(1, folder_.Write(file.name, file.name)));
+    AddPreset(library, "empty", NewNote(1, "file://" + folder_.Write("empty.png", "")));
+    EXPECT_TRUE(Save(library));
+  }
+  const auto library = OpenAfresh();
+  for (const auto& file : files) {
+    const std::string uri = FileOf(library, "p " + file.stored);
+    EXPECT_EQ(uri, Uri("p " + file.stored + "/file/0/" + file.stored));
+    EXPECT_EQ(Export(library, uri), "out/" + file.exported);
+    EXPECT_EQ(ReadFile(Path("out/" + file.exported)), file.name);
+  }
+  EXPECT_EQ(ReadFile(Path(Export(library, FileOf(library, "empty")))), "");
+}
+
+TEST_F(ResourcesTest, EmbedOptionChoosesTheFiles) {
+  RestartWithRegistry("[SOFTWARE\\Quorvane\\ZELKAssetLibrary\\2014]\nLibraryPaths=" + Path("system.zip"));
+  LoadSchema("NoteSchema", kNoteProperties);
+  folder_.Write("search/found.png", "found");
+  AddSearchFolder("search");
+  const std::string values[] = {folder_.Write("own.png", "own"),
+                                "found.png",
+                                folder_.Write("system.yxm/installed.png", "installed"),
+                                Path("missing.png"),
+                                Path("search"),
+                                "/dev/null",
+                                folder_.Write("\xFF.png", "no UTF-8")};
+  const struct {
+    std::uint32_t option;
+    const char* embedded;  // the values, then the thumbnail
+  } cases[] = {{kEverything, "--------"},
+               {kEmbed, "+------+"},
+               {kEmbed | kEverything, "+++----+"},
+               {kEmbed | kThumbnailsOnly | kEverything, "-------+"}};
+
+  for (const auto& c : cases) {
+    const auto library = Create(std::to_string(c.option), "lib", c.option);
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+      const auto note = NewNote(1, values[i]);
+      SetTexts(note, "thumbnail", {folder_.Write("thumb.png", "thumb")});
+      AddPreset(library, std::to_string(i), note);
+    }
+    EXPECT_TRUE(Save(library));
+    std::string embedded;
+    for (std::size_t i = 0; i < std::size(values); ++i)
+      embedded += FileOf(library, std::to_string(i)) == values[i] ? '-' : '+';
+    // All presets share the copy of the first.
+    embedded += GetText(Preset(library, "6"), "thumbnail") == Uri("0/thumbnail/0/thumb_png") ? '+' : '-';
+    EXPECT_EQ(embedded, c.embedded) << c.option;
+  }
+}
+
+TEST_F(ResourcesTest, TextureOfTheTextureLibraryIsStoredByItsName) {
+  LoadSchema("BitmapSchema", kBitmapProperties, "CommonSchema", "texture");
+  const struct {
+    std::uint32_t option;
+    std::string path, stored;
+  } cases[] = {{0, "2/Mats/larch.png", Hex("01") + Counted("larch.png")},
+               {0, "2/Mats/sub/larch.png", Hex("00") + U32(1) + Counted("2/Mats/sub/larch.png")},
+               {kEverything, "2/Mats/larch.png", Hex("00") + U32(1) + Counted("2/Mats/larch.png")}};
+  folder_.Write("textures/2/Mats/larch.png", "oak");
+  AddSearchFolder("textures");
+
+  for (const auto& c : cases) {
+    std::filesystem::remove(Path(kFile));
+    {
+      const auto library = Create(kFile, "lib", c.option);
+      const auto bitmap = NewInstance("BitmapSchema");
+      SetTexts(bitmap, "image", {c.path});
+      AddPreset(library, "a", bitmap);
+      EXPECT_TRUE(Save(library));
+    }
+    EXPECT_THAT(Saved().at(kInstanceStoreFile), HasSubstr(Counted("lib") + c.stored));
+    EXPECT_THAT(GetTexts(Preset(Open(kFile), "a"), "image"), ElementsAre(c.path));
+  }
+}
+
+TEST_F(ResourcesTest, StoredFileIsReplacedOnlyWhenNothingRefersToIt) {
+  const std::string first = folder_.Write("1/a.png", "first");
+  {
+    const auto library = Create(kFile, "lib", kEmbed);
+    AddPreset(library, "owner", NewNote(1, first));
+    AddPreset(library, "sharer", NewNote(1, first));
+    EXPECT_TRUE(Save(library));
+  }
+  const auto library = OpenForWriting(kFile);
+  // This value is not saved, so the record goes on referring to the file.
+  SetText(Preset(library, "sharer"), "file", "");
+  Replace(library, "owner", NewNote(1, folder_.Write("2/a.png", "second")));
+  EXPECT_TRUE(Save(library));
+  EXPECT_EQ(FileOf(library, "owner"), Uri("owner/file/1/a_png"));
+  EXPECT_EQ(ReadResource(library, Uri("owner/file/0/a_png")), "first");
+  EXPECT_EQ(ReadFile(Export(library, Uri("owner/file/1/a_png"), "")), "second");
+
+  Replace(library, "owner", NewNote(1, folder_.Write("3/a.png", "third")));
+  AddPreset(library, "returner", NewNote(1, Path("2/a.png")));
+  EXPECT_TRUE(Save(library));
+  EXPECT_EQ(FileOf(library, "owner"), Uri("owner/file/1/a_png"));
+  EXPECT_EQ(ReadFile(Export(library, FileOf(library, "owner"), "")), "third");
+  EXPECT_EQ(ReadResource(library, FileOf(library, "returner")), "second");
+}
+
+TEST_F(ResourcesTest, LegacyLayoutKeepsNamesakesApartAndFindsThemAgain) {
+  LoadSchema("FilesSchema", R"(<URL id="a" val=""/><URL id="b" val=""/><URL id="c" val=""/>
+                               <URL id="d" val=""/><URL id="e" val=""/>)");
+  const std::pair<const char*, const char*> files[] = {
+      {"a", "1/x.png"}, {"b", "2/x.png"}, {"c", "x_png"}, {"d", "noext"}, {"e", "a#1.jpg"}};
+  const auto library = Create(kFile, "lib", kEmbed | kLegacyLayout);
+  const auto instance = NewInstance("FilesSchema");
+  for (const auto& [property, file] : files) SetText(instance, property, folder_.Write(file, file));
+  AddPreset(library, "p", instance);
+  EXPECT_TRUE(Save(library));
+
+  EXPECT_EQ(GetText(Preset(library, "p"), "b"), "qel:?asset=/yxo/lib/resources/2/1_x_png");
+  EXPECT_EQ(Saved().at("yxo/lib/resources/2/1_x.png"), "2/x.png");
+  for (const auto& [property, file] : files) {
+    EXPECT_EQ(ReadFile(Path(Export(library, GetText(Preset(library, "p"), property)))), file);
+  }
+}
+
+TEST_F(ResourcesTest, ExportNeverReplacesAFile) {
+  PackageFiles files = HandmadeLibrary({});
+  files["lib/Resources/brick_jpg"] = "brick";
+  Install(files);
+  const auto library = Open(kFile);
+  const std::string brick = Uri("brick_jpg");
+
+  EXPECT_EQ(Export(library, brick), "out/brick.jpg");
+  EXPECT_EQ(Export(library, brick), "out/brick(1).jpg");
+  EXPECT_EQ(Export(library, brick, "out/", true), "out/brick.jpg");
+  EXPECT_EQ(Export(library, folder_.Write("brick.jpg", "local"), "out", true), "out/brick(2).jpg");
+  EXPECT_EQ(Export(library, Path("brick.jpg"), ""), Path("brick.jpg"));
+  EXPECT_EQ(Export(library, brick, ""), Export(library, brick, ""));
+
+  for (int taken = 3; taken <= 102; ++taken)
+    folder_.Write("out/brick(" + std::to_string(taken) + ").jpg", "taken");
+  EXPECT_EQ(Export(library, brick), kNoExport);
+  EXPECT_EQ(ReadFile(Path("out/brick(102).jpg")), "taken");
+  EXPECT_EQ(Export(library, brick), "out/brick(103).jpg");
+
+  EXPECT_EQ(Export(library, Uri("absent_jpg")), kNoExport);
+  EXPECT_EQ(Export(library, brick, "two/levels"), kNoExport);
+  EXPECT_EQ(Export(library, brick, "brick.jpg"), kNoExport);
+}
+
+TEST_F(ResourcesTest, ExportStaysInsideItsFolder) {
+  PackageFiles files = HandmadeLibrary({});
+  for (const char* name : {"_", "._", "_.", ".._", "..%252Fup_png"})
+    files["lib/Resources/" + std::string(name)] = "x";
+  Install(files);
+  const auto library = Open(kFile);
+
+  for (const char* name : {"_", "._", "_.", ".._"}) {
+    EXPECT_EQ(Export(library, Uri(name)), kNoExport) << name;
+    EXPECT_EQ(Export(library, Uri(name), "out", true), kNoExport) << name;
+  }
+  EXPECT_EQ(Export(library, Uri("..%2Fup_png")), "out/..%2Fup.png");
+}
+
+}  // namespace
+}  // namespace quorvane::platform::assets
