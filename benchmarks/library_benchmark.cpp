@@ -1,8 +1,10 @@
 // Times what hosts do with a large library, through the public interface alone.
 //
-// Every run of a task is a process of its own, this program started as `library_benchmark run TASK N FILE`.
-// So each finds memory as cold as a host does, and its peak memory is its own. The counter x_floor compares
-// the time with Floor: what zlib alone needs to deflate and inflate the same library's bytes.
+// Beside the time, each row has:
+//   x_floor   the time over that of Floor: what zlib alone needs to deflate and inflate the library's bytes
+//   peak_MiB  the peak memory of a process that does the task once and nothing else
+//   cold_ms   the time in that process, which includes the first touch of all its memory
+// That process is this program, started as `library_benchmark run TASK N FILE`.
 
 #include <algorithm>
 #include <chrono>
@@ -38,6 +40,7 @@ constexpr Task kTasks[] = {
     {"OpenAndReadOne", &Workload::OpenAndReadOne},
     {"OpenAndReadAll", &Workload::OpenAndReadAll},
     {"EditOneAndSave", &Workload::EditOneAndSave},
+    {"EditAllAndSave", &Workload::EditAllAndSave},
     {"EditAndSave3Times", &Workload::EditOneAndSave, 3},
     {"EditAndSave100Times", &Workload::EditOneAndSave, 100},
 };
@@ -64,17 +67,20 @@ double PeakMebibytes() {
   return std::stod(status.substr(status.find(kPeakInKibibytes) + kPeakInKibibytes.size())) / 1024;
 }
 
-int RunHere(std::string_view name, std::int64_t preset_count, const std::string& path) {
-  for (const Task& task : kTasks) {
-    if (task.name != name) continue;
-    Workload workload(path, preset_count);
-    const double seconds = SecondsOf([&] {
-      for (int done = 0; done < task.repetitions; ++done) (workload.*task.run)();
-    });
-    std::cout << seconds << ' ' << PeakMebibytes() << '\n';
-    return 0;
-  }
-  return 1;
+Cost RunHere(const Task& task, std::int64_t preset_count, const std::string& path) {
+  Workload workload(path, preset_count);
+  const double seconds = SecondsOf([&] {
+    for (int done = 0; done < task.repetitions; ++done) (workload.*task.run)();
+  });
+  return {seconds, PeakMebibytes()};
+}
+
+int PrintCost(std::string_view name, std::int64_t preset_count, const std::string& path) {
+  const Task* task = std::ranges::find(kTasks, name, &Task::name);
+  if (task == std::end(kTasks)) return 2;
+  const Cost cost = RunHere(*task, preset_count, path);
+  std::cout << cost.seconds << ' ' << cost.peak_mebibytes << '\n';
+  return 0;
 }
 
 Cost RunInNewProcess(const Task& task, std::int64_t preset_count, const std::string& path) {
@@ -124,18 +130,25 @@ void MeasureFloor(benchmark::State& state) {
 
 void MeasureTask(benchmark::State& state, const Task& task) {
   const Sample& sample = SampleOf(state.range());
-  Cost total;
-  for (auto _ : state) {
+  const auto on_fresh_file = [&](auto run) {
     const test::TempFolder folder;
     const std::string path = folder / "library.zip";
     if (task.run != kCreation.run) std::filesystem::copy_file(sample.path, path);
-    const Cost cost = RunInNewProcess(task, state.range(), path);
-    state.SetIterationTime(cost.seconds);
-    total = {total.seconds + cost.seconds, std::max(total.peak_mebibytes, cost.peak_mebibytes)};
+    return run(task, state.range(), path);
+  };
+
+  double total = 0;
+  for (auto _ : state) {
+    const double seconds = on_fresh_file(RunHere).seconds;
+    state.SetIterationTime(seconds);
+    total += seconds;
   }
-  state.counters["peak_MiB"] = total.peak_mebibytes;
-  if (sample.floor_seconds == 0) return;
-  state.counters["x_floor"] = {total.seconds / sample.floor_seconds, benchmark::Counter::kAvgIterations};
+  if (sample.floor_seconds > 0) {
+    state.counters["x_floor"] = {total / sample.floor_seconds, benchmark::Counter::kAvgIterations};
+  }
+  const Cost alone = on_fresh_file(RunInNewProcess);
+  state.counters["peak_MiB"] = alone.peak_mebibytes;
+  state.counters["cold_ms"] = alone.seconds * 1000;
 }
 
 void Configure(benchmark::internal::Benchmark* benchmark, bool is_long) {
@@ -151,7 +164,9 @@ void Configure(benchmark::internal::Benchmark* benchmark, bool is_long) {
 
 int main(int argc, char** argv) {
   using namespace bench;
-  if (argc == 5 && argv[1] == std::string_view("run")) return RunHere(argv[2], std::stoll(argv[3]), argv[4]);
+  if (argc == 5 && argv[1] == std::string_view("run")) {
+    return PrintCost(argv[2], std::stoll(argv[3]), argv[4]);
+  }
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;

@@ -56,7 +56,7 @@ void Workload::OpenAndList() {
 
 void Workload::OpenAndReadOne() {
   Open(manager_.OpenAssetLibrary(path_));
-  ReadValues(*FindMiddlePreset());
+  ReadValues(*FindPreset(preset_count_ / 2));
 }
 
 void Workload::OpenAndReadAll() {
@@ -67,10 +67,13 @@ void Workload::OpenAndReadAll() {
 
 void Workload::EditOneAndSave() {
   if (!library_) Open(manager_.OpenAssetLibraryForWriting(path_));
-  const auto instance = Hold(Hold(FindMiddlePreset()->GetDefinition())->CreateInstance());
-  SetRandomValues(*instance);
-  Check(library_->CreatePreset(instance.get(), PresetName(preset_count_ / 2), /*version=*/1, /*revision=*/2),
-        "replace a preset");
+  Edit(preset_count_ / 2);
+  Save();
+}
+
+void Workload::EditAllAndSave() {
+  Open(manager_.OpenAssetLibraryForWriting(path_));
+  for (std::int64_t number = 0; number < preset_count_; ++number) Edit(number);
   Save();
 }
 
@@ -147,8 +150,15 @@ void Workload::ReadValues(assets::IAssetDefinition::IIterator& at) const {
   benchmark::DoNotOptimize(sum);
 }
 
-test::Held<assets::IAssetDefinition::IIterator> Workload::FindMiddlePreset() const {
-  return Hold(library_->GetAssetDefinitionIteratorById(PresetName(preset_count_ / 2)));
+void Workload::Edit(std::int64_t number) {
+  const auto instance = Hold(Hold(FindPreset(number)->GetDefinition())->CreateInstance());
+  SetRandomValues(*instance);
+  Check(library_->CreatePreset(instance.get(), PresetName(number), /*version=*/1, /*revision=*/2),
+        "replace a preset");
+}
+
+test::Held<assets::IAssetDefinition::IIterator> Workload::FindPreset(std::int64_t number) const {
+  return Hold(library_->GetAssetDefinitionIteratorById(PresetName(number)));
 }
 
 }  // namespace bench

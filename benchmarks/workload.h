@@ -30,6 +30,7 @@ class Workload {
 
   /// Opens the library unless an earlier edit has.
   void EditOneAndSave();
+  void EditAllAndSave();
 
  private:
   enum class Kind { kScalar, kColor, kBoolean, kInteger, kString };
@@ -45,7 +46,8 @@ class Workload {
   void Save();
   void SetRandomValues(assets::IAssetInstance& instance);
   void ReadValues(assets::IAssetDefinition::IIterator& at) const;
-  test::Held<assets::IAssetDefinition::IIterator> FindMiddlePreset() const;
+  void Edit(std::int64_t number);
+  test::Held<assets::IAssetDefinition::IIterator> FindPreset(std::int64_t number) const;
 
   const UTF8String path_;
   const std::int64_t preset_count_;

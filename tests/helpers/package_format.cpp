@@ -11,8 +11,9 @@ namespace test {
 namespace {
 
 std::string RunScript(const char* command, PackageOf content, std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), {"python3", "-B", TestFile("helpers/package_format.py"), command,
-                                       content == PackageOf::kInstances ? "instances" : "definitions"});
+  arguments.insert(arguments.begin(),
+                   {CALYXON_PYTHON, "-B", "-S", TestFile("helpers/package_format.py"), command,
+                    content == PackageOf::kInstances ? "instances" : "definitions"});
   const ToolResult result = RunTool(arguments);
   if (result.exit_code != 0) throw std::runtime_error("package_format.py: " + result.output);
   return result.output;

@@ -32,7 +32,7 @@ ToolResult RunTool(const std::vector<std::string>& command) {
 }
 
 std::string RunPython(const std::string& script, const std::vector<std::string>& arguments) {
-  std::vector<std::string> command = {"python3", "-B", "-c", script};
+  std::vector<std::string> command = {CALYXON_PYTHON, "-B", "-S", "-c", script};
   command.insert(command.end(), arguments.begin(), arguments.end());
   const ToolResult result = RunTool(command);
   if (result.exit_code != 0) throw std::runtime_error("the Python script failed after: " + result.output);

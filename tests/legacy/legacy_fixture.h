@@ -104,8 +104,9 @@ class LegacyTest : public ManagerTest {
 
   Deserialized Deserialize(const std::string& zip, ILegacyXrefResolver* resolver = nullptr) {
     Deserialized result{std::make_unique<HostStream>(zip), Hold(manager().CreateAssetDeSerializer())};
-    if (!result.deserializer->Open(result.stream.get(), resolver))
+    if (!result.deserializer->Open(result.stream.get(), resolver)) {
       throw std::runtime_error("could not deserialize");
+    }
     return result;
   }
 

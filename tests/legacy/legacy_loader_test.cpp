@@ -145,6 +145,29 @@ TEST_F(LegacyLoaderTest, ReferenceTakesTheValuesOfAnOpenLibraryButNotItsConnecti
   EXPECT_EQ(GetScalar(Preset(library, "Orphan"), "renamed"), 9);
 }
 
+TEST_F(LegacyLoaderTest, ReferenceToAMissingDefinitionTakesTheLibrarysOwnOfItsFamily) {
+  {
+    const auto library = Create("source.zip", "Source");
+    const auto material = NewInstance("GenericSchema");
+    SetScalar(material, "generic_glossiness", 0.75);
+    ASSERT_TRUE(AddPreset(library, "Generic", material) && Save(library));
+  }
+  // A preset that has only been listed is half read.
+  for (const bool listed : {false, true}) {
+    SCOPED_TRACE(listed);
+    const auto source = Open("source.zip");
+    if (listed) Hold(source->GetAssetDefinitionIterator())->IsHidden();
+    OpenPackage(LegacyScene()
+                    .Object("2", "Orphan", "Generic", LegacyValue("scalar", "scale", "9"))
+                    .Refer("2", "Source", "Gone")
+                    .Package());
+    EXPECT_FALSE(HasLegacyContent());
+    const auto library = Open("old.zip");
+    EXPECT_EQ(GetScalar(Preset(library, "Orphan"), "generic_glossiness"), 0.75);
+    EXPECT_EQ(GetScalar(Preset(library, "Orphan"), "renamed"), 9);
+  }
+}
+
 TEST_F(LegacyLoaderTest, ReferringLibraryOutlivesTheOneItRefersTo) {
   SaveSourceLibrary();
   auto source = Open("source.zip");

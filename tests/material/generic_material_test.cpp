@@ -349,6 +349,16 @@ TEST_F(GenericMaterialTest, BlockThatNamesItselfTwiceIsEvaluatedOnce) {
   EXPECT_FALSE(Connected(Connected(generic, "generic_diffuse"), "noise_Color1"));
 }
 
+TEST_F(GenericMaterialTest, BlocksThatEachNameTheNextTwiceComeToAnEnd) {
+  std::string rules = Bindings("root", Map("bindings", "noise0", "generic_diffuse"));
+  for (int i = 0; i < 30; ++i) {
+    const std::string level = std::to_string(i);
+    const std::string next = Map("bindings", "noise" + std::to_string(i + 1), "noise_Color1");
+    rules += Nested("noise" + level, "Noise", "fill" + level) + Bindings("fill" + level, next + next);
+  }
+  EXPECT_TRUE(Connected(Apply(rules), "generic_diffuse"));
+}
+
 TEST_F(GenericMaterialTest, CloudsAreHemispherical) {
   LoadSchema("HemisphericalSchema", "", "CommonSchema", "texture");
   WriteRules(Bindings("root", Map("bindings", "sky", "generic_diffuse")) + Nested("sky", "Clouds", "empty") +

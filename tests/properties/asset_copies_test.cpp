@@ -137,16 +137,21 @@ TEST_F(AssetCopies, ACycleIsRefusedBeforeAnythingChanges) {
   EXPECT_THAT(ListAssets(library_.asset), ElementsAre(a.get(), b.get()));
 }
 
-TEST_F(AssetCopies, DepthIsMeasuredAlongTheLongestPathWithoutWalkingEveryPath) {
+TEST_F(AssetCopies, DepthIsMeasuredAlongTheLongestPath) {
   EXPECT_TRUE(CloneInstance(*NewChain(256, 1), {}, "deepest"));
-  EXPECT_TRUE(CanCopyAssetTree(*NewChain(256, 2)));
-  EXPECT_FALSE(CanCopyAssetTree(*NewChain(257, 2)));
+  EXPECT_FALSE(CanCopyAssetTree(*NewChain(257, 1)));
 
   const AssetPtr top = NewAsset(), detour = NewAsset(), chain = NewChain(255, 1);
   Link(top, chain);
   Link(top, detour);
   Link(detour, chain);
   EXPECT_FALSE(CanCopyAssetTree(*top));
+}
+
+TEST_F(AssetCopies, SharedAssetsCountOnceForEveryPath) {
+  EXPECT_TRUE(CanCopyAssetTree(*NewChain(12, 2)));
+  EXPECT_FALSE(CanCopyAssetTree(*NewChain(13, 2)));
+  EXPECT_FALSE(CloneInstance(*NewChain(256, 2), {}, "widest"));
 }
 
 TEST_F(AssetCopies, RunningOutOfMemoryLeavesNoInstanceBehind) {

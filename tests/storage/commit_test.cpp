@@ -1,15 +1,19 @@
+#include <filesystem>
 #include <string>
 
 #include <gmock/gmock.h>
 
 #include "calyxon4/storage/library_errors.h"
 #include "handmade_library.h"
+#include "helpers/package_format.h"
+#include "helpers/report_log.h"
 #include "helpers/throws.h"
 
 namespace quorvane::platform::assets {
 namespace {
 
 using namespace test;
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -24,6 +28,16 @@ class CommitTest : public StoredLibraryTest {
     EXPECT_EQ(GetInteger(note, "count"), count) << name;
     EXPECT_EQ(GetInteger(note, "revision"), 5) << name;
   }
+
+  /// Checks that the save is refused with one report, which names `subject` and `detail`.
+  void ExpectRefusal(const Held<IAssetLibrary>& library, const char* subject, const char* detail) {
+    ReportLog log;
+    EXPECT_TRUE(RefusesToSave(library));
+    EXPECT_THAT(log.errors(), ElementsAre(AllOf(HasSubstr(subject), HasSubstr(detail))));
+  }
+
+  /// The saved values, as the independent decoder finds them.
+  StoredAssets Decoded() const { return DecodePackage(ReadFile(Path(kFile))); }
 
   void AddInteger(std::string_view schema, std::string_view name, PropertyFlags flags) {
     Required(Schema(schema)->AddIntegerProperty(Utf8(name), flags, Utf8(), 42, nullptr), name);
@@ -79,19 +93,21 @@ TEST_F(CommitTest, NewVersionTableAloneRewritesRecordsWithoutVersionGuid) {
   ExpectNote(library, "a", 11);
 }
 
-TEST_F(CommitTest, OldBaseSchemaFieldStandsInNameOrder) {
+TEST_F(CommitTest, OldBaseSchemaFieldIsFoundBeforeOrAfterAPropertyOfADerivedSchema) {
   const HandmadeFormat old{.base_schema_in_instance_record = true};
-  PackageFiles files = HandmadeLibrary({{"a", 11}}, old);
-  files[kNoteSchemaFile] =
-      SchemaXml("NoteSchema", std::string(kNoteProperties) + R"(<Integer id="Axis" val="0"/>)");
-  files[kInstanceStoreFile].clear();
-  AppendRecord(files[kInstanceStoreFile],
-               Replaced(InstanceRecord({"a", 11}, old), Counted("lib"), Counted("lib") + U32(3)));
-  Install(files);
+  for (const std::string& before_axis : {Counted("lib"), Counted("lib") + Counted("NoteSchema")}) {
+    PackageFiles files = HandmadeLibrary({{"a", 11}}, old);
+    files[kNoteSchemaFile] =
+        SchemaXml("NoteSchema", std::string(kNoteProperties) + R"(<Integer id="Axis" val="0"/>)");
+    files[kInstanceStoreFile].clear();
+    AppendRecord(files[kInstanceStoreFile],
+                 Replaced(InstanceRecord({"a", 11}, old), before_axis, before_axis + U32(3)));
+    Install(files);
 
-  const auto library = Open(kFile);
-  ExpectNote(library, "a", 11);
-  EXPECT_EQ(GetInteger(Preset(library, "a"), "Axis"), 3);
+    const auto library = Open(kFile);
+    ExpectNote(library, "a", 11);
+    EXPECT_EQ(GetInteger(Preset(library, "a"), "Axis"), 3);
+  }
 }
 
 TEST_F(CommitTest, SchemaThatGrowsWhileTheLibraryIsOpenLosesNoValue) {
@@ -133,36 +149,143 @@ TEST_F(CommitTest, NewerSchemaLoadedAfterOpeningReachesTheFile) {
   EXPECT_EQ(GetText(Preset(library, "a"), "Author"), "nobody");
 }
 
-TEST_F(CommitTest, PresetOfAClashingSchemaIsWrittenByTheLibrarysOwn) {
-  LoadSchema("NoteSchema", Replaced(kNoteProperties, "Integer", "Float"));
-  Install(HandmadeLibrary({{"a", 11}}));
-  {
+TEST_F(CommitTest, PresetThatTheLibrarysSchemaCannotHoldBlocksTheSaveUntilRemoved) {
+  const struct {
+    const char* property;
+    const char* in_manager;
+    const char* in_library;
+  } clashes[] = {
+      {"count", R"(<Integer id="count" val="7"/>)", R"(<Float id="count" val="7"/>)"},
+      {"count", R"(<Integer id="count" val="7"/>)", R"(<Integer id="count" readonly="true" val="7"/>)"},
+      {"files", R"(<TextureURI id="files" val=""/>)", R"(<URL id="files" val=""/>)"},
+      {"tint", R"(<Float id="tint" allowconnectedassets="single" val="1"/>)",
+       R"(<Float id="tint" val="1"/>)"},
+  };
+  for (const auto& clash : clashes) {
+    SCOPED_TRACE(clash.in_library);
+    RestartManager();
+    LoadSchema("OddSchema", clash.in_manager);
+    PackageFiles files = HandmadeLibrary({{"a", 11}});
+    files["lib/Schemas/OddSchema.xml"] = SchemaXml("OddSchema", clash.in_library);
+    Install(files);
     const auto library = OpenForWriting(kFile);
-    const auto clashing = NewInstance("NoteSchema");
-    SetText(clashing, "file", "kept");
-    AddPreset(library, "new", clashing);
-    AddPreset(library, "own", Instantiate(library, "a"));
-    EXPECT_TRUE(Save(library));
 
-    AddInteger("NoteSchema", "added", PropertyFlags::Public);
-    EXPECT_TRUE(RefusesToSave(library));
+    const auto odd = NewInstance("OddSchema");
+    const std::string_view property = clash.property;
+    if (property == "count") SetInteger(odd, property, 13);
+    if (property == "files") SetTexts(odd, property, {"1.png", "2.png"});
+    if (property == "tint") Connect(odd, property, NewNote(1));
+    AddPreset(library, "unfit", odd);
+    ExpectRefusal(library, "\"unfit\"", clash.property);
+
+    Remove(library, "unfit");
+    EXPECT_TRUE(Save(library));
+    EXPECT_EQ(Decoded().at("a").at("count"), "11");
   }
-  const auto library = OpenAfresh();
-  EXPECT_EQ(GetInteger(Preset(library, "new"), "count"), 7);
-  EXPECT_EQ(GetText(Preset(library, "new"), "file"), "kept");
-  EXPECT_EQ(GetInteger(Preset(library, "own"), "count"), 11);
 }
 
-TEST_F(CommitTest, TexturePathReachesALibraryThatDeclaresAPlainUri) {
-  LoadSchema("NoteSchema", Replaced(kNoteProperties, "URL", "TextureURI"));
-  Install(HandmadeLibrary({}));
+TEST_F(CommitTest, LibraryWithAClashingSchemaKeepsItsOwnPresetsButCannotGrow) {
+  LoadSchema("NoteSchema", Replaced(kNoteProperties, "Integer", "Float"));
+  Install(HandmadeLibrary({{"a", 11}}));
+  const auto library = OpenForWriting(kFile);
+  AddPreset(library, "own", Instantiate(library, "a"));
+  EXPECT_TRUE(Save(library));
+  EXPECT_EQ(Decoded().at("own").at("count"), "11");
+
+  const auto other = Create("other.zip", "other");
+  EXPECT_TRUE(other->CopyAssetDefinition(Preset(library, "a").get(), nullptr));
+  EXPECT_FALSE(Save(other));
+
+  AddInteger("NoteSchema", "added", PropertyFlags::Public);
+  ExpectRefusal(library, "NoteSchema", "contradicts");
+}
+
+TEST_F(CommitTest, UntouchedPropertyNeedsNoField) {
+  LoadSchema("NoteSchema", std::string(kNoteProperties) + R"(<Integer id="fixed" val="2"/>)");
+  PackageFiles files = HandmadeLibrary({{"a", 11}});
+  files[kNoteSchemaFile] = SchemaXml(
+      "NoteSchema", std::string(kNoteProperties) + R"(<Integer id="fixed" readonly="true" val="2"/>)");
+  Install(files);
+  const auto library = OpenForWriting(kFile);
+  AddPreset(library, "new", NewNote(13));
+  EXPECT_TRUE(Save(library));
+  EXPECT_EQ(Decoded().at("new").at("count"), "13");
+}
+
+TEST_F(CommitTest, TextureStaysEmbeddedInALibraryThatDeclaresAPlainUri) {
+  LoadSchema("NoteSchema", kNoteProperties);
   {
-    const auto library = OpenForWriting(kFile);
-    AddPreset(library, "new", NewNote(13, "bark.png"));
+    const auto library = Create(kFile, "lib", 1);
+    AddPreset(library, "old", NewNote(1));
     EXPECT_TRUE(Save(library));
   }
+  RestartManager();
+  LoadSchema("NoteSchema", Replaced(kNoteProperties, "URL", "TextureURI"));
+  const auto library = OpenForWriting(kFile);
+  const auto note = NewNote(13, folder_.Write("bark.png", "bark"));
+  Connect(note, "next", NewNote(14));
+  AddPreset(library, "new", note);
+  EXPECT_TRUE(Save(library));
+
+  std::filesystem::remove(Path("bark.png"));
+  Remove(library, "new_next");
+  EXPECT_TRUE(Save(library));
+  EXPECT_EQ(Decoded().at("new").at("file"), "'qel:?asset=/lib/Resources/new/file/0/bark_png'");
+}
+
+TEST_F(CommitTest, GrowthFromAnotherLibraryReachesLoadedUnreadAndCopiedPresets) {
+  LoadSchema("NoteSchema", std::string(kNoteProperties) + R"(<Integer id="depth" val="4"/>
+             <String id="Author" definitionIteratorData="true" val="nobody"/>)");
+  {
+    const auto newer = Create("newer.zip", "newer");
+    const auto note = NewNote(13);
+    SetInteger(note, "depth", 9);
+    SetText(note, "Author", "me");
+    AddPreset(newer, "copied", note);
+    EXPECT_TRUE(Save(newer));
+  }
+  RestartManager();
+  Install(HandmadeLibrary({{"loaded", 11}, {"unread", 12, {"loaded"}}, {.name = "short", .cut = 6}}));
+  const auto library = OpenForWriting(kFile);
+  Preset(library, "loaded");
+  const auto newer = Open("newer.zip");
+  EXPECT_TRUE(library->CopyAssetDefinition(Preset(newer, "copied").get(), nullptr));
+  ExpectRefusal(library, "\"short\"", "could not be read");
+  Remove(library, "short");
+
+  for (int save = 0; save < 2; ++save) EXPECT_TRUE(Save(library));
+  const StoredAssets saved = Decoded();
+  EXPECT_EQ(saved.at("loaded").at("count"), "11");
+  EXPECT_EQ(saved.at("unread").at("depth"), "4");
+  EXPECT_EQ(saved.at("unread").at("next->"), "(True, ['loaded'])");
+  EXPECT_EQ(saved.at("copied").at("depth"), "9");
+  EXPECT_EQ(saved.at("copied").at("Author"), "'me'");
+}
+
+TEST_F(CommitTest, RecordWithBytesLeftOverIsReadButNeverRewritten) {
+  PackageFiles files = HandmadeLibrary({{"long", 11}});
+  files[kInstanceStoreFile].clear();
+  AppendRecord(files[kInstanceStoreFile], InstanceRecord({"long", 11}, {}) + U32(99));
+  Install(files);
+  const auto library = OpenForWriting(kFile);
+  ExpectNote(library, "long", 11);
+  EXPECT_TRUE(Save(library));
+  AddInteger("NoteSchema", "Added", PropertyFlags::Public);
+  ExpectRefusal(library, "\"long\"", "could not be read");
+}
+
+TEST_F(CommitTest, DanglingRecordIdDoesNotComeToNameANewRecord) {
+  Install(HandmadeLibrary({{.name = "dangling", .instance_id = 1}}));
+  {
+    const auto library = OpenForWriting(kFile);
+    for (const char* name : {"first", "second"}) {
+      AddPreset(library, name, NewNote(13));
+      EXPECT_TRUE(Save(library));
+    }
+  }
   const auto library = OpenAfresh();
-  EXPECT_EQ(GetText(Preset(library, "new"), "file"), "bark.png");
+  EXPECT_EQ(GetInteger(Preset(library, "dangling"), "count"), 7);
+  for (const char* name : {"first", "second"}) EXPECT_EQ(GetInteger(Preset(library, name), "count"), 13);
 }
 
 TEST_F(CommitTest, DamagedAssetsStayAsTheyWere) {
@@ -263,7 +386,7 @@ TEST_F(CommitTest, SchemaThatWouldNotReadBackBlocksTheSave) {
   Install(HandmadeLibrary({{"a"}}));
   const auto library = OpenForWriting(kFile);
   Schema("NoteSchema")->AddStringProperty(Utf8("bell"), PropertyFlags::Public, Utf8(), Utf8("\a"));
-  EXPECT_TRUE(RefusesToSave(library));
+  ExpectRefusal(library, "NoteSchema", "would not be read back");
 }
 
 TEST_F(CommitTest, CommitThatThrewHalfwayCanBeRepeated) {

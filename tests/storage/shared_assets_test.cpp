@@ -127,6 +127,21 @@ TEST_F(SharedAssetsTest, PresetOperationsKeepTheIndexCurrent) {
   EXPECT_THAT(Owners("Grain"), IsEmpty());
 }
 
+TEST_F(SharedAssetsTest, AnEditByAFormerDisplayNameSparesTheReplacement) {
+  AddPreset(library_, "Loose", Aspect("Grain", 1));
+  EXPECT_TRUE(Replace(library_, "Loose", Aspect("Knot", 5)));
+  EXPECT_TRUE(Replace(library_, "Oak", Material("Oak wood", Aspect("Bark", 6))));
+  EXPECT_TRUE(library_->AddSharedAspects(Aspect("Grain", 2).get()));
+  EXPECT_EQ(CountOfAspect("Pine"), 2);
+  EXPECT_EQ(CountOfAspect("Oak"), 6);
+  EXPECT_EQ(GetInteger(Preset(library_, "Loose"), "count"), 5);
+  EXPECT_THAT(AspectsOf("Oak wood"), ElementsAre(kOakLook));
+
+  EXPECT_TRUE(Replace(library_, "Pine", Aspect("Resin", 7)));
+  EXPECT_TRUE(library_->RebuildSharedPresets(Material("Pine wood", Aspect("Needle", 8)).get()));
+  EXPECT_EQ(GetInteger(Preset(library_, "Pine"), "count"), 7);
+}
+
 TEST_F(SharedAssetsTest, RenamingAndDeletingReachEveryAspect) {
   AddPreset(library_, "Loose", Aspect("Taken", 0));
   EXPECT_FALSE(library_->RenameSharedAsset(Utf8("Grain"), Utf8("Taken"), Utf8("look")));

@@ -41,6 +41,14 @@ TEST(String, KeepsItsOrderAgainstOtherKindsOfText) {
   EXPECT_TRUE(high < "a");
 }
 
+TEST(String, FirstDifferenceDecidesWhereverItLies) {
+  for (std::size_t prefix = 0; prefix < 20; ++prefix) {
+    const string common(std::string(prefix, 'x'));
+    EXPECT_LT(common + "\xE9zzzzzzzzz", common + "aaaaaaaaaa") << prefix;
+    EXPECT_LT(common, common + "\xE9") << prefix;
+  }
+}
+
 TEST(String, CopiesShareAndAssignmentKeepsTheHeap) {
   test::CountingHeap first, second;
   const string source("text", &first);

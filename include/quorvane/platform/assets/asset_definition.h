@@ -104,7 +104,7 @@ class CALYXON_API IAssetDefinition {
   virtual IAssetSchema* GetSchema() const = 0;
 
   /// A new instance with the definition's values, and new instances of its connected assets. It carries one
-  /// reference for the caller. Null if the connections form a cycle or are nested too deeply.
+  /// reference for the caller. Null if the connections form a cycle, or are too deep or too many.
   virtual IAssetInstance* CreateInstance() = 0;
 
   /// Takes one more reference and answers this definition.

@@ -107,7 +107,7 @@ class CALYXON_API IAssetInstance : public IPropertyTable {
   virtual IAssetInstance* AddRef() = 0;
 
   /// An independent copy, with copies of the connected instances and without observers. It carries one
-  /// reference for the caller. Null if the connections form a cycle or are nested too deeply.
+  /// reference for the caller. Null if the connections form a cycle, or are too deep or too many.
   virtual IAssetInstance* Clone() = 0;
 
   /// Whether `other` has the same schema and the same properties with the same values. The version GUID,

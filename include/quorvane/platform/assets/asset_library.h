@@ -20,6 +20,10 @@ namespace quorvane::platform::assets {
 /// Every iterator is new and belongs to the caller, who gives it back with `ReleaseAssetDefinitionIterator`
 /// or its own `Release`. Hidden presets, and the connected assets of presets, are listed like any other.
 ///
+/// A connected asset is stored under a name made of its owner's identifier and the property, and replaces any
+/// preset of that name. Of an identifier with a ':' only the part before the last one counts, so presets
+/// whose identifiers differ only after it overwrite one another's connected assets.
+///
 /// A resource is a file embedded in the library, named by a URI that starts with "qel:?asset=/", or else a
 /// local file, named by its path.
 class CALYXON_API IAssetLibrary {

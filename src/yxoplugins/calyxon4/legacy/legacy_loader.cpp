@@ -153,6 +153,8 @@ AssetPtr LegacyLoader::DeriveFromLibrary(const LegacyNodeRecord& object, const r
   if (!source || !LoadDefinition(*source, reference.definition)) {
     stand_in = MakeStandInDefinition(manager_.GlobalSchemas(), object, reference.library_id);
     if (!stand_in) return nullptr;
+    // If the library has a definition of the stand-in's name, that one is copied instead.
+    if (source) LoadDefinition(*source, stand_in->name());
   }
 
   AssetPtr asset = library_.CreateAssetOfSchema(name, stand_in ? stand_in->name() : reference.definition,

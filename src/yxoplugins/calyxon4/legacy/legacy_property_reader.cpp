@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <span>
+#include <vector>
 
 #include "calyxon4/assets/asset_definition.h"
 #include "calyxon4/assets/asset_instance.h"
@@ -11,6 +11,7 @@
 #include "calyxon4/services/text.h"
 #include "calyxon4/services/unit_names.h"
 #include "calyxon4/services/xml_text.h"
+#include "calyxon4/storage/property_texts.h"
 #include "platform/core/string_algorithm.h"
 #include "rux/common/buffer.h"
 
@@ -84,12 +85,8 @@ void LookUpBitmapAgain(PropertyBase& property) {
   if (const auto file_name = bitmap->FileName()) bitmap->AssignFileName(rux::string(*file_name));
 }
 
-void AssignTexts(PropertyBase& property, const LegacyValueRecord& record) {
-  if (property.List<rux::string>()) {
-    property.SetElements<rux::string>(std::vector<rux::string>(record.values.begin(), record.values.end()));
-  } else {
-    property.SetData(rux::string(record.FirstValueText()));
-  }
+void AssignStrings(PropertyBase& property, const LegacyValueRecord& record) {
+  AssignTexts(property, std::vector<rux::string>(record.values.begin(), record.values.end()));
   if (record.name == "unifiedbitmap_Bitmap" || record.name == "hemispherical_Bitmap") {
     LookUpBitmapAgain(property);
   }
@@ -100,8 +97,8 @@ void AssignValue(PropertyBase& property, const LegacyValueRecord& record) {
   switch (record.keyword) {
     case LegacyValueKind::kString:
       AssignColorLists(property, text);  // They have no keyword of their own.
-      return AssignTexts(property, record);
-    case LegacyValueKind::kUri: return AssignTexts(property, record);
+      return AssignStrings(property, record);
+    case LegacyValueKind::kUri: return AssignStrings(property, record);
     case LegacyValueKind::kBoolean: property.SetData(text != "0"); return;
     case LegacyValueKind::kInteger: return AssignNumbers<std::int32_t>(property, text);
     case LegacyValueKind::kNumber:

@@ -118,10 +118,12 @@ void AppendLegacyNumbers(rux::string_builder& out, const PropertyBase& property,
 
 void AppendLegacyColors(rux::string_builder& out, const PropertyBase& property, bool wrap) {
   rux::string_builder text;
-  for (const auto& color : ValuesOf<torvek::Color3>(property))
+  for (const auto& color : ValuesOf<torvek::Color3>(property)) {
     AppendSeparated(text, color, NumberToString<double>);
-  for (const auto& color : ValuesOf<torvek::Color4>(property))
+  }
+  for (const auto& color : ValuesOf<torvek::Color4>(property)) {
     AppendSeparated(text, color, NumberToString<double>);
+  }
   AppendLegacyValue(out, text, wrap);
 }
 

@@ -72,8 +72,8 @@ class LegacySceneReader final : public IXmlCallBack {
   std::vector<rux::string> groups_;
   std::vector<rux::string> nodes_;
 
-  std::vector<LegacyValueRecord>
-      open_values_;        ///< Read, but not yet given to an object, a pair or the scene.
+  /// Read, but not yet given to an object, a pair or the scene.
+  std::vector<LegacyValueRecord> open_values_;
   bool in_value_ = false;  ///< The element of the last of them has not ended.
   TextRole text_role_ = TextRole::kValue;
   std::string text_;  ///< Since the last tag.

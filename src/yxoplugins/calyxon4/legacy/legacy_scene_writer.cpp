@@ -143,8 +143,9 @@ void LegacySceneWriter::CollectAsset(PropertyTableImp& asset) {
   const auto enter = [&](PropertyTableImp& reached) {
     const auto [entry, is_new] = ids_.try_emplace(&reached);
     if (is_new) return path.push_back({&reached, StackDependencies(reached)});
-    if (entry->second.empty())
+    if (entry->second.empty()) {
       rux::raise<qel_package_error>(kCyclicConnections, "The connections form a cycle.");
+    }
   };
 
   enter(asset);
@@ -198,8 +199,9 @@ void LegacySceneWriter::EmbedFiles(const LegacyWriterObjectRecord& object) {
 void LegacySceneWriter::AddDependents(const LegacyWriterObjectRecord& object) {
   const rux::string& library_id = object.Text(kAssetLibIdProperty);
   if (object.definition()) {
-    if (object.asset->FindPropertyByName(kAssetLibIdProperty))
+    if (object.asset->FindPropertyByName(kAssetLibIdProperty)) {
       dependents_[object.definitionId].insert(object.id);
+    }
   } else if (!library_id.empty()) {
     library_ids_.insert(library_id);
     dependents_[library_id].insert(object.id);

@@ -169,7 +169,9 @@ bool AssetLibraryManager::IsTextureLibraryInstalled(std::uint32_t level) const {
 
 std::vector<rux::string> AssetLibraryManager::ProbeTexturePaths(std::string_view file_name) {
   std::vector<rux::string> found;
-  resolver_.ProbeTexturePaths(file_name, found);
+  // The texture library is no search folder until a library is open, but a legacy library looks for its
+  // bitmaps while it is being opened, and its conversion stores the result for good.
+  resolver_.ProbeTexturePaths(file_name, found, TextureLibraryRoot());
   return found;
 }
 

@@ -95,12 +95,17 @@ void PathResolver::RemoveSearchFolder(std::string_view folder) {
   if (found != folders_.end()) folders_.erase(found);
 }
 
-bool PathResolver::ProbeTexturePaths(std::string_view file_name, std::vector<rux::string>& found) const {
+bool PathResolver::ProbeTexturePaths(std::string_view file_name, std::vector<rux::string>& found,
+                                     std::string_view extra_folder) const {
   if (file_name.empty()) return false;
+  const auto exists = [&](std::string_view path) {
+    return FindOnDisk(path, os::Status) ||
+           (!extra_folder.empty() && FindOnDisk(JoinPath(extra_folder, path), os::Status));
+  };
   for (int number = 1; number <= kLastTextureFolder; ++number) {
     for (const TexturePlace& place : kTexturePlaces) {
       rux::string candidate = place.before + NumberToString(number) + place.after + file_name;
-      if (FindOnDisk(WithoutTrailingSeparator(candidate), os::Status)) found.push_back(std::move(candidate));
+      if (exists(WithoutTrailingSeparator(candidate))) found.push_back(std::move(candidate));
     }
   }
   return !found.empty();

@@ -33,9 +33,10 @@ class PathResolver final : public IPathResolver {
   void RemoveSearchFolder(std::string_view folder);
 
   /// Appends to `found` each of the relative paths, of those where texture libraries keep their images, under
-  /// which a search folder has `file_name`. The callbacks are not asked. Answers whether `found` then holds
-  /// anything; false for an empty name.
-  bool ProbeTexturePaths(std::string_view file_name, std::vector<rux::string>& found) const;
+  /// which a search folder or `extra_folder` has `file_name`. The callbacks are not asked. Answers whether
+  /// `found` then holds anything; false for an empty name.
+  bool ProbeTexturePaths(std::string_view file_name, std::vector<rux::string>& found,
+                         std::string_view extra_folder = {}) const;
 
  private:
   using Look = decltype(&os::Status);

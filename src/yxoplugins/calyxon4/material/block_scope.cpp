@@ -9,9 +9,12 @@ std::optional<BlockScope> BlockScope::Enter(std::string_view name) const {
   if (!inner.block_) return std::nullopt;
 
   int depth = 1;
-  for (const BlockScope* scope = this; scope->block_; scope = scope->outer_) {
+  const BlockScope* scope = this;
+  for (; scope->block_; scope = scope->outer_) {
     if (scope->block_ == inner.block_ || ++depth > kMaxDepth) return std::nullopt;
   }
+  if (scope->blocks_entered_ == kMaxBlocks) return std::nullopt;
+  ++scope->blocks_entered_;
   return inner;
 }
 

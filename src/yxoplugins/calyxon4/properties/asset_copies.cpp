@@ -17,29 +17,33 @@ namespace quorvane::platform::assets {
 
 namespace {
 
-/// Measures chains of links, looking at each asset once however many paths lead to it.
-class ChainMeter {
+/// Measures the tree that a copy would be, looking at each asset once however many paths lead to it.
+class TreeMeter {
  public:
-  /// The number of links in the longest chain from `asset`; nothing if that is more than `limit`, as in a
-  /// cycle.
-  std::optional<std::size_t> Longest(const PropertyTableImp& asset, std::size_t limit) {
-    if (const auto known = lengths_.find(&asset); known != lengths_.end()) {
-      return known->second <= limit ? std::optional(known->second) : std::nullopt;
+  struct Size {
+    std::size_t depth = 0;  ///< The links in the longest chain.
+    std::size_t assets = 1;
+  };
+
+  /// Nothing if the tree of `asset` has too many assets or is deeper than `max_depth`, as that of a cycle is.
+  std::optional<Size> Measure(const PropertyTableImp& asset, std::size_t max_depth) {
+    if (const auto known = sizes_.find(&asset); known != sizes_.end()) {
+      return known->second.depth <= max_depth ? std::optional(known->second) : std::nullopt;
     }
-    std::size_t longest = 0;
+    Size size;
     for (const PropertyGroup::Entry& entry : asset.Group(GroupId::kInstance)) {
       for (const AssetSymbolLink& link : entry.property().links()) {
-        const std::optional<std::size_t> rest = limit > 0 ? Longest(*link.asset, limit - 1) : std::nullopt;
-        if (!rest) return std::nullopt;
-        longest = std::max(longest, *rest + 1);
+        const std::optional<Size> branch = max_depth > 0 ? Measure(*link.asset, max_depth - 1) : std::nullopt;
+        if (!branch || size.assets + branch->assets > kMaxCopiedAssets) return std::nullopt;
+        size = {std::max(size.depth, branch->depth + 1), size.assets + branch->assets};
       }
     }
-    lengths_.emplace(&asset, longest);
-    return longest;
+    sizes_.emplace(&asset, size);
+    return size;
   }
 
  private:
-  std::unordered_map<const PropertyTableImp*, std::size_t> lengths_;
+  std::unordered_map<const PropertyTableImp*, Size> sizes_;
 };
 
 AssetPtr CopyProperties(const PropertyTableImp& source, AssetKind kind) {
@@ -56,6 +60,7 @@ void CopyConnectedAssets(PropertyTableImp& asset, const Copier& copy) {
     std::size_t index = 0;
     for (AssetSymbolLink& link : entry.property().links()) {
       link.asset = copy(*link.asset, entry.name, index++);
+      link.asset->NoteConnected();
     }
   }
 }
@@ -139,7 +144,7 @@ AssetPtr CopyDefinitionTree(const PropertyTableImp& source, torvek::Namespace sp
 }  // namespace
 
 bool CanCopyAssetTree(const PropertyTableImp& asset) {
-  return ChainMeter().Longest(asset, kMaxConnectionDepth).has_value();
+  return TreeMeter().Measure(asset, kMaxConnectionDepth).has_value();
 }
 
 AssetPtr InstantiateDefinition(PropertyTableImp& definition, torvek::Namespace space) {

@@ -14,8 +14,12 @@ namespace quorvane::platform::assets {
 /// The longest chain of links that a copy follows.
 inline constexpr std::size_t kMaxConnectionDepth = 256;
 
-/// False if the links of `asset` lead into a cycle or through more than kMaxConnectionDepth assets. The
-/// copies that follow links then answer null, with nothing changed.
+/// The most assets that one copy makes. It makes one for each path, so that forty assets which each link the
+/// next twice would fill any memory.
+inline constexpr std::size_t kMaxCopiedAssets = 10000;
+
+/// False if the links of `asset` lead into a cycle, or its copy would pass one of these limits. The copies
+/// that follow links then answer null, with nothing changed.
 bool CanCopyAssetTree(const PropertyTableImp& asset);
 
 /// An instance of `definition`, with instances of its connected assets. Each is named by a new UUID and,

@@ -126,6 +126,7 @@ bool PropertyBase::Disconnect(const PropertyTableImp* asset) {
 }
 
 void PropertyBase::AppendLink(PropertyTableImp& asset) {
+  asset.NoteConnected();
   const AssetSymbolLink link{asset.GetFullName(), AssetPtr(&asset)};
   link_array().push_back({link_array().type(), &link});
 }

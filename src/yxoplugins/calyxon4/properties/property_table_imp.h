@@ -129,6 +129,10 @@ class PropertyTableImp : public IntrusiveCounter {
   bool needs_writing() const { return needs_writing_; }
   void set_needs_writing(bool needs_writing) { needs_writing_ = needs_writing; }
 
+  /// False only if no link has ever led to this asset, which spares a search for such links.
+  bool may_be_connected() const { return may_be_connected_; }
+  void NoteConnected() { may_be_connected_ = true; }
+
   /// The object of the type system that owns this asset.
   CalyxonAsset& cell() const { return *cell_; }
 
@@ -158,6 +162,7 @@ class PropertyTableImp : public IntrusiveCounter {
   AssetKind kind_;
   bool pinned_ = false;
   bool needs_writing_ = false;
+  bool may_be_connected_ = false;
 };
 
 /// A new asset without name, namespace, base or properties. Pin it before letting go of it, or it dies.

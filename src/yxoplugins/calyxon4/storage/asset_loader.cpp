@@ -112,14 +112,15 @@ void AssetLoader::ReadPart(PropertyTableImp& asset, GroupId part, WorkList& conn
   try {
     asset.Group(part).Assign(GetAssetSchema(asset).Group(part));
     stores_.Read(asset, part, record_);
-    RecordReader(record_, dialect_, namespaces_.asset, connected).Read(asset, part);
+    if (RecordReader(record_, dialect_, namespaces_.asset, connected).Read(asset, part)) {
+      asset.set_record_state(part, RecordState::kInMemory);
+    }
   } catch (const std::bad_alloc&) {
     // That says nothing about the record.
     asset.set_record_state(part, RecordState::kUnread);
     throw;
   }
 
-  asset.set_record_state(part, RecordState::kInMemory);
   if (usage_ == LibraryUsage::kDeserialize) exporter_.ExportThumbnail(asset);
 }
 
@@ -138,8 +139,9 @@ void AssetLoader::SyncWithGlobalSchema(PropertyTableImp& asset) {
   }
   if (gained.empty()) return;
 
-  for (const PropertyGroup::Entry* entry : gained)
+  for (const PropertyGroup::Entry* entry : gained) {
     asset.Group(GroupId::kInstance).Set(entry->name, entry->object);
+  }
   asset.set_needs_writing(true);
   if (AssetInstance* instance = AsInstance(&asset)) instance->ClaimProperties();
 }

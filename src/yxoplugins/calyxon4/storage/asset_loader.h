@@ -14,14 +14,14 @@
 namespace quorvane::platform::assets {
 
 /// Reads the records of a library's assets when they are first needed. Each is tried once: a part whose read
-/// fails keeps its schema's defaults for the rest, and is damaged from then on. Only std::bad_alloc
-/// passes through every operation, and leaves the part unread.
+/// fails keeps its schema's defaults for the rest, and is damaged from then on; so is one whose record has
+/// bytes left over. Only std::bad_alloc passes through every operation, and leaves the part unread.
 class AssetLoader {
  public:
   AssetLoader(StorageContext& manager, const LibraryPackage& package, const LibraryNamespaces& namespaces,
               PropertyStores& stores, ResourceExporter& exporter, LibraryUsage usage);
 
-  void set_dialect(RecordDialect dialect) { dialect_ = dialect; }
+  void set_dialect(const RecordDialect& dialect) { dialect_ = dialect; }
 
   /// The base of `asset`. One that has none gets the library's schema as its base, the manager's as its
   /// schema, and their read-only properties. Throws SchemaNotFoundErr, or what reading the schema's name

@@ -5,9 +5,11 @@
 
 #include "calyxon4/properties/asset_namespaces.h"
 #include "calyxon4/properties/property_names.h"
+#include "calyxon4/services/report.h"
 #include "calyxon4/storage/library_errors.h"
 #include "calyxon4/storage/library_paths.h"
 #include "calyxon4/storage/record_fields.h"
+#include "calyxon4/storage/record_fit.h"
 #include "calyxon4/storage/record_writer.h"
 
 namespace quorvane::platform::assets {
@@ -22,13 +24,22 @@ const rux::string& SchemaIdOf(const PropertyTableImp& asset) {
   return named.empty() && asset.schema() ? asset.schema()->name() : named;
 }
 
+template <class... Pieces>
+bool RefuseAsset(const PropertyTableImp& asset, const Pieces&... reason) {
+  return Refuse("Cannot save the asset \"", asset.name(), "\": ", reason...);
+}
+
+bool RefuseDamaged(const PropertyTableImp& asset) {
+  return RefuseAsset(asset, "it could not be read in full, and would have to be written again.");
+}
+
 }  // namespace
 
 std::optional<CommitPlan> CommitPlan::Make(LibraryContent& library) {
   if (library.read_only || !library.stores.IsWritable() || !library.versions.CanWrite()) return std::nullopt;
   CommitPlan plan(library);
   plan.LoadAssets();
-  if (!plan.PrepareSchemas() || !plan.ChooseRewrites()) return std::nullopt;
+  if (!plan.PrepareSchemas() || !plan.ChooseRewrites() || !plan.RenderSchemas()) return std::nullopt;
   return plan;
 }
 
@@ -42,10 +53,16 @@ void CommitPlan::LoadAssets() {
 bool CommitPlan::PrepareSchemas() {
   for (const PropertyTableImp* asset : assets_) {
     if (!asset->needs_writing()) continue;
-    if (IsDamaged(*asset) || !library_.schemas.FindOrCopyIn(SchemaIdOf(*asset))) return false;
+    if (IsDamaged(*asset)) return RefuseDamaged(*asset);
+    if (!library_.schemas.FindOrCopyIn(SchemaIdOf(*asset))) {
+      return RefuseAsset(*asset, "the library cannot get its schema \"", SchemaIdOf(*asset), "\".");
+    }
   }
-  if (!library_.schemas.MergeGlobalSchemas()) return false;
+  return library_.schemas.MergeGlobalSchemas();
+}
 
+// Last, since it embeds the files of default values: a refused commit must leave the package as it was.
+bool CommitPlan::RenderSchemas() {
   std::optional<SchemaFiles::Documents> documents = library_.schema_files.Render();
   if (documents) schema_documents_ = std::move(*documents);
   return documents.has_value();
@@ -65,8 +82,13 @@ bool CommitPlan::ChooseRewrites() {
                       (library_.versions.IsDirty() || std::ranges::any_of(assets_, is_out_of_date));
   for (PropertyTableImp* asset : assets_) {
     if (!upgrades_records_ && !is_out_of_date(asset)) continue;
-    if (IsDamaged(*asset)) return false;
-    rewrites_.push_back({asset, schema_of(*asset)});
+    if (IsDamaged(*asset)) return RefuseDamaged(*asset);
+    const PropertyTableImp* schema = schema_of(*asset);
+    if (const PropertyBase* unfit = FindUnfitProperty(*asset, *schema)) {
+      return RefuseAsset(*asset, "the library's schema \"", schema->name(), "\" cannot hold its property \"",
+                         unfit->name(), "\".");
+    }
+    rewrites_.push_back({asset, schema});
   }
   return true;
 }

@@ -12,12 +12,14 @@ namespace quorvane::platform::assets {
 /// A commit in the current layout, decided in full before any of it is written.
 ///
 /// Records hold no property names, so they mean something only together with the schema files beside them.
-/// The plan keeps the two in step: it renders the files first, and then rewrites, by exactly the layouts of
-/// those files, every asset that has changed or whose records they would no longer decode. A damaged asset
-/// cannot be rewritten without losing what was not read; if one would have to be, there is no plan.
+/// The plan keeps the two in step: it settles the schemas first, and then rewrites, by exactly the layouts of
+/// their files, every asset that has changed or whose records they would no longer decode. A damaged asset
+/// cannot be rewritten without losing what was not read; if one would have to be, there is no plan. Nor is
+/// there one if an asset holds something for which its schema has no field.
 class CommitPlan {
  public:
-  /// Loads every asset and brings the library's schemas up to date. Nothing if the commit must be refused.
+  /// Loads every asset and brings the library's schemas up to date. Nothing if the commit must be refused; an
+  /// asset or a schema that is the reason is reported.
   static std::optional<CommitPlan> Make(LibraryContent& library);
 
   /// Whatever an exception interrupts still needs writing, so that the next plan includes it.
@@ -34,6 +36,7 @@ class CommitPlan {
   void LoadAssets();
   bool PrepareSchemas();
   bool ChooseRewrites();
+  bool RenderSchemas();
   void WriteStreamVersionTable();
 
   LibraryContent& library_;

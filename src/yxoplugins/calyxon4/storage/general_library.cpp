@@ -37,14 +37,14 @@ void ReadStreamVersionTable(LibraryContent& library) {
 void LoadCurrentLayout(LibraryContent& library, StoreAccess access) {
   ReadStreamVersionTable(library);
   library.schema_files.LoadSchemas();
-  const bool migrated = library.schema_files.base_schema_migrated();
-  library.loader.set_dialect({library.versions.RecordsHaveVersionGuid(), migrated});
+  const std::optional<rux::string>& marker = library.schema_files.migration_marker();
+  library.loader.set_dialect({library.versions.RecordsHaveVersionGuid(), marker});
 
   const AssetKind kind =
       library.usage == LibraryUsage::kDeserialize ? AssetKind::kInstance : AssetKind::kDefinition;
   library.table_of_contents.Read(library.versions, library.manager, kind, library.namespaces.asset);
   const std::vector<PropertyTableImp*> assets = ListAssets(library.namespaces.asset);
-  for (PropertyTableImp* asset : assets) asset->set_needs_writing(migrated);
+  for (PropertyTableImp* asset : assets) asset->set_needs_writing(marker.has_value());
 
   library.stores.Open(access);
   library.stores.SetAssets(assets);
@@ -123,8 +123,9 @@ void GeneralLibrary::LoadLegacyScene(ILegacyXrefResolver* resolver) {
     content_->package.set_state(GeneralLibraryState::kLegacyMaterial);
   }
   if (content_->usage != LibraryUsage::kDeserialize) return;
-  for (PropertyTableImp* asset : ListAssets(content_->namespaces.asset))
+  for (PropertyTableImp* asset : ListAssets(content_->namespaces.asset)) {
     content_->exporter.ExportThumbnail(*asset);
+  }
 }
 
 bool GeneralLibrary::Commit() {

@@ -79,8 +79,9 @@ class ResourceMover {
 }  // namespace
 
 bool ConvertToCurrentLayout(LibraryContent& library) {
-  if (library.package.state() != GeneralLibraryState::kLegacyMaterial || library.dropped_legacy_content)
+  if (library.package.state() != GeneralLibraryState::kLegacyMaterial || library.dropped_legacy_content) {
     return false;
+  }
 
   ResourceMover resources(library.package);
   rux::scope_exit stay_legacy([&] { library.stores.Close(); });

@@ -127,8 +127,9 @@ void LibraryPackage::WriteStream(std::string_view path, rux::const_byte_span con
 void LibraryPackage::CreateResourceFolder(std::string_view path, rux::throw_site on_failure) {
   if (!rux::fs::is_normalized(path)) rux::raise<QelFsErr>(on_failure);
   const torvek::fs::fs_error result = torvek::fs::recursive_create_dir(*fs_, path);
-  if (result != torvek::fs::fs_ok && result != torvek::fs::fs_already_exists)
+  if (result != torvek::fs::fs_ok && result != torvek::fs::fs_already_exists) {
     rux::raise<QelFsErr>(on_failure);
+  }
 }
 
 void LibraryPackage::SetLinkName(const rux::string& path, const rux::string& link_name) {

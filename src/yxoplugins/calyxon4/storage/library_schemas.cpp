@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "calyxon4/services/report.h"
 #include "calyxon4/storage/library_paths.h"
 #include "rux/common/fsutility.h"
 
@@ -34,8 +35,9 @@ bool LibrarySchemas::CopyOneSchemaIn(const ZELKSchemaDefinition& global) {
 
   for (const PropertyAlias& alias : global.ListAliases()) copy->AddAlias(alias);
   for (const GroupId group : kAllGroups) {
-    for (const PropertyGroup::Entry& entry : global.Group(group))
+    for (const PropertyGroup::Entry& entry : global.Group(group)) {
       copy->Group(group).Set(entry.name, entry.object);
+    }
   }
   copy->set_library(this);
   return true;
@@ -80,7 +82,10 @@ bool LibrarySchemas::MergeGlobalSchemas() {
   }
   for (const auto& [depth, schema] : behind_by_depth) {
     if (ZELKSchemaDefinition* global = manager_.GlobalSchemas().FindRegisteredSchema(schema->name())) {
-      if (!ZELKSchemaDefinition::Merge(*global, *schema)) return false;
+      if (!ZELKSchemaDefinition::Merge(*global, *schema)) {
+        return Refuse("Cannot save the schema \"", schema->name(),
+                      "\": the library's copy contradicts the registered one.");
+      }
     } else if (schema->base_schema()) {
       // The manager refused this one, but its file is going to inherit what its base has gained.
       SchemaManager::InheritFromBase(*schema, *schema->base_schema());

@@ -39,8 +39,8 @@ class LibrarySchemas final : public SchemaOwner {
   /// legacy schema files. Throws xml_malformed_ex.
   bool FindLegacySchemaFile(const rux::string& name);
 
-  /// Gives each schema what the manager's has gained over it. False if two contradict each other. Unread
-  /// records cannot be decoded afterwards.
+  /// Gives each schema what the manager's has gained over it. False, with a report, if two contradict each
+  /// other. Unread records cannot be decoded afterwards.
   bool MergeGlobalSchemas();
 
  private:

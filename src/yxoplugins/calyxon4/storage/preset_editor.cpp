@@ -55,8 +55,9 @@ PropertyTableImp& PresetEditor::StoreCopy(PropertyTableImp& source, const rux::s
 
 bool PresetEditor::CopyDefinitionIn(PropertyTableImp& definition, const rux::string& new_name) {
   const rux::string name = new_name.empty() ? definition.name() : new_name;
-  if (FindAsset(namespaces_.asset, name) || index_.IsNameTaken(definition) || !CanStore(definition))
+  if (FindAsset(namespaces_.asset, name) || index_.IsNameTaken(definition) || !CanStore(definition)) {
     return false;
+  }
 
   const AssetPtr copy = CopyAssetTree(definition, namespaces_.asset, name);
   Adopt(*copy);
@@ -68,6 +69,8 @@ void PresetEditor::Adopt(PropertyTableImp& copy) {
   copy.set_needs_writing(true);
   BindToGlobalSchemas(copy, global_schemas_);
   SetAssetLibIdTree(copy, root_path_);
+  if (!index_.enabled()) return;
+  for (PropertyTableImp* member : CollectAssetTree(copy)) index_.ForgetPredecessor(*member);
 }
 
 bool PresetEditor::AddInstanceCopy(PropertyTableImp& instance, const rux::string& name) {
@@ -105,9 +108,9 @@ bool PresetEditor::TakeOut(const rux::string& name) {
   if (!asset) return false;
   // Any unread record may name it.
   loader_.LoadAllAssets();
-  const bool is_held = asset->ref_count() > 0;
+  const bool may_be_connected = asset->may_be_connected() && asset->ref_count() > 0;
   RemoveAsset(*asset);
-  return is_held;
+  return may_be_connected;
 }
 
 }  // namespace quorvane::platform::assets

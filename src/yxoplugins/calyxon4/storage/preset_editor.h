@@ -40,7 +40,7 @@ class PresetEditor {
   void RemoveOwnPreset(PropertyTableImp& preset);
 
  private:
-  /// Answers whether anything still holds the asset, as a connection would.
+  /// Answers whether a connection may still lead to the asset.
   bool TakeOut(const rux::string& name);
   void Adopt(PropertyTableImp& copy);
 

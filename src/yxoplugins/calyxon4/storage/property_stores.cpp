@@ -54,15 +54,31 @@ void PropertyStores::Write(PropertyTableImp& asset, GroupId group, rux::const_by
   store.Drop(asset.record_id(group));
   asset.set_record_id(group, kNoRecord);
 
-  DataStoreRecord record = store.records->CreateRecord(bytes.size());
+  DataStoreRecord record = store.CreateUnnamedRecord(bytes.size());
   ++store.uses[record.Id()];
   asset.set_record_id(group, record.Id());
   record.Write(bytes);
 }
 
 void PropertyStores::Flush() {
-  StoreOf(GroupId::kDefinitionIterator).records->Flush();
-  StoreOf(GroupId::kInstance).records->Flush();
+  StoreOf(GroupId::kDefinitionIterator).Flush();
+  StoreOf(GroupId::kInstance).Flush();
+}
+
+// The wrong id of a damaged asset may be that of a free block. A record that began there would pass for its
+// own.
+DataStoreRecord PropertyStores::Store::CreateUnnamedRecord(std::uint64_t size) {
+  DataStoreRecord record = records->CreateRecord(size);
+  while (uses.contains(record.Id())) {
+    set_aside.push_back(record.Id());
+    record = records->CreateRecord(size);
+  }
+  return record;
+}
+
+void PropertyStores::Store::Flush() {
+  for (; !set_aside.empty(); set_aside.pop_back()) FreeIfSound(set_aside.back());
+  records->Flush();
 }
 
 void PropertyStores::Store::Drop(RecordId id) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <unordered_map>
+#include <vector>
 
 #include "calyxon4/properties/property_table_imp.h"
 #include "calyxon4/storage/data_store.h"
@@ -44,11 +45,14 @@ class PropertyStores {
   using UseCounts = std::unordered_map<RecordId, std::uint32_t>;
 
   struct Store {
+    DataStoreRecord CreateUnnamedRecord(std::uint64_t size);
+    void Flush();
     void Drop(RecordId id);
     void FreeIfSound(RecordId id);
 
     std::unique_ptr<DataStore> records;
     UseCounts uses;
+    std::vector<RecordId> set_aside;  ///< Created but not used; free again with the next flush.
   };
 
   std::unique_ptr<DataStore> OpenPropertyStore(std::string_view stream, StoreAccess access);

@@ -19,8 +19,9 @@ inline std::span<rux::string> TextsOf(PropertyBase& property) {
 
 /// Makes such a value hold `texts`; one text takes the first of them, or becomes empty. Any other stays.
 inline void AssignTexts(PropertyBase& property, std::span<const rux::string> texts) {
-  if (!property.SetElements<rux::string>(texts))
+  if (!property.SetElements<rux::string>(texts)) {
     property.SetData(texts.empty() ? rux::string() : texts.front());
+  }
 }
 
 }  // namespace quorvane::platform::assets

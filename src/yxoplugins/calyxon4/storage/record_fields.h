@@ -9,6 +9,11 @@
 // that group. This says what a field consists of, for the reader and the writer alike.
 namespace quorvane::platform::assets {
 
+/// Two copies of one schema may disagree on which record holds a property.
+constexpr GroupId OtherStoredGroup(GroupId group) {
+  return group == GroupId::kInstance ? GroupId::kDefinitionIterator : GroupId::kInstance;
+}
+
 /// Whether the record of `group` has a field for the property `name`.
 constexpr bool HasField(GroupId group, std::string_view name) {
   return group != GroupId::kInstance || !IsMapChannelName(name);
@@ -37,7 +42,7 @@ inline bool HasConnectionBlock(const PropertyBase& property, GroupId group) {
   return group == GroupId::kInstance && property.IsConnectable();
 }
 
-/// Whether reading one of the asset's records failed, so that it holds defaults where the library holds more.
+/// Whether one of the asset's records did not decode exactly, so that the library holds more than the asset.
 inline bool IsDamaged(const PropertyTableImp& asset) {
   return asset.record_state(GroupId::kInstance) == RecordState::kDamaged ||
          asset.record_state(GroupId::kDefinitionIterator) == RecordState::kDamaged;

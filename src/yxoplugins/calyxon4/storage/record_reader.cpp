@@ -18,18 +18,19 @@ namespace quorvane::platform::assets {
 using rux::archive::load_string;
 using rux::archive::load_u8;
 
-void RecordReader::Read(PropertyTableImp& asset, GroupId group) {
+bool RecordReader::Read(PropertyTableImp& asset, GroupId group) {
   if (group == GroupId::kInstance) {
     ReadInstanceRecord(asset);
   } else {
     ReadDefinitionIteratorRecord(asset);
   }
+  return !in_.readable();
 }
 
 void RecordReader::ReadDefinitionIteratorRecord(PropertyTableImp& asset) {
   const PropertyGroup& properties = asset.Group(GroupId::kDefinitionIterator);
   for (const PropertyGroup::Entry& entry : properties) {
-    if (dialect_.base_schema_in_instance_record && entry.name == kBaseSchemaProperty) {
+    if (dialect_.migration_marker && entry.name == kBaseSchemaProperty) {
       entry.property().SetData(asset.base_schema_name());
     } else {
       ReadField(entry, properties, GroupId::kDefinitionIterator);
@@ -46,13 +47,28 @@ void RecordReader::ReadInstanceRecord(PropertyTableImp& asset) {
   }
 
   const PropertyGroup& properties = asset.Group(GroupId::kInstance);
+  bool base_schema_is_due = dialect_.migration_marker.has_value();
   const auto read = [&](const PropertyGroup::Entry& entry) {
     ReadField(entry, properties, GroupId::kInstance);
+    if (base_schema_is_due && entry.name == *dialect_.migration_marker) {
+      base_schema_is_due = !SkipText(asset.base_schema_name());
+    }
   };
   const auto after_base_schema = properties.lower_bound(kBaseSchemaProperty);
   std::for_each(properties.begin(), after_base_schema, read);
-  if (dialect_.base_schema_in_instance_record) load_string(in_);
+  if (base_schema_is_due) load_string(in_);
   std::for_each(after_base_schema, properties.end(), read);
+}
+
+bool RecordReader::SkipText(std::string_view text) {
+  const std::uint64_t start = in_.offset();
+  if (in_.size() - start >= sizeof(std::uint32_t) + text.size() &&
+      rux::archive::load_u32(in_) == text.size()) {
+    in_.seek(start);
+    if (load_string(in_) == text) return true;
+  }
+  in_.seek(start);
+  return false;
 }
 
 void RecordReader::ReadField(const PropertyGroup::Entry& entry, const PropertyGroup& properties,

@@ -1,5 +1,6 @@
 #include "calyxon4/storage/record_writer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 
@@ -45,28 +46,37 @@ void RecordWriter::WriteAsset(PropertyTableImp& asset, const PropertyTableImp& s
 
 void RecordWriter::WriteFields(PropertyTableImp& asset, const PropertyTableImp& schema, GroupId group,
                                rux::archive::writer& out) {
-  const GroupId other_group = group == GroupId::kInstance ? GroupId::kDefinitionIterator : GroupId::kInstance;
   GroupCursor own_properties(asset.Group(group));
   for (const PropertyGroup::Entry& entry : schema.Group(group)) {
     if (!HasField(group, entry.name)) continue;
     PropertyBase& declared = entry.property();
     PropertyBase* own = own_properties.Find(entry.name);
-    if (!own) own = asset.FindInGroup(other_group, entry.name);
+    if (!own) own = asset.FindInGroup(OtherStoredGroup(group), entry.name);
 
     const ValueForm form = ValueFormOf(declared, group);
     if (own && torvek::HaveSameType(own->data(), declared.data())) {
       WriteValue(*own, form, asset.name(), out);
     } else if (own && HoldsTexts(*own) && HoldsTexts(declared)) {
-      // Older schemas declare one URI where newer ones of the same identifier have a texture's list of paths.
-      PropertyGroup scratch;
-      PropertyBase& converted = scratch.Set(entry.name, entry.object).property();
-      AssignTexts(converted, TextsOf(*own));
-      WriteValue(converted, form, asset.name(), out);
+      WriteTextsAs(entry, *own, form, asset.name(), out);
     } else {
       WriteValue(declared, form, schema.name(), out);
     }
     if (HasConnectionBlock(declared, group)) WriteAssetConnections(own, out);
   }
+}
+
+// Older schemas declare one URI where newer ones of the same identifier have a texture's list of paths.
+void RecordWriter::WriteTextsAs(const PropertyGroup::Entry& declared, PropertyBase& value, ValueForm form,
+                                const rux::string& owner_name, rux::archive::writer& out) {
+  PropertyGroup scratch;
+  PropertyBase& converted = scratch.Set(declared.name, declared.object).property();
+  const std::span<rux::string> texts = TextsOf(value);
+  AssignTexts(converted, texts);
+  WriteValue(converted, form, owner_name, out);
+  // The asset must go on referring to what was embedded, as the local file may be gone when it is next
+  // written.
+  const std::span<rux::string> written = TextsOf(converted);
+  std::copy_n(written.begin(), std::min(written.size(), texts.size()), texts.begin());
 }
 
 void RecordWriter::WriteValue(PropertyBase& value, ValueForm form, const rux::string& owner_name,

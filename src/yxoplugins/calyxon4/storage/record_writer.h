@@ -16,13 +16,15 @@ class RecordWriter {
       : stores_(stores), embedder_(embedder), usage_(usage) {}
 
   /// Replaces the records of `asset` and embeds its files. The fields are those of the library's `schema`,
-  /// whatever properties the asset has: one that it lacks, or has with another type, gets the default.
+  /// which the asset must fit (see FindUnfitProperty); one that it lacks gets the default.
   /// One text and a list of texts stand in for each other.
   void WriteAsset(PropertyTableImp& asset, const PropertyTableImp& schema);
 
  private:
   void WriteFields(PropertyTableImp& asset, const PropertyTableImp& schema, GroupId group,
                    rux::archive::writer& out);
+  void WriteTextsAs(const PropertyGroup::Entry& declared, PropertyBase& value, ValueForm form,
+                    const rux::string& owner_name, rux::archive::writer& out);
   void WriteValue(PropertyBase& value, ValueForm form, const rux::string& owner_name,
                   rux::archive::writer& out);
 

@@ -96,8 +96,9 @@ std::optional<rux::string> ResourceEmbedder::ResolvePath(std::string_view path) 
 }
 
 std::optional<rux::string> ResourceEmbedder::Embed(const rux::string& source_path, const Element& element) {
-  if (const auto earlier = uri_of_source_.find(source_path); earlier != uri_of_source_.end())
+  if (const auto earlier = uri_of_source_.find(source_path); earlier != uri_of_source_.end()) {
     return earlier->second;
+  }
 
   rux::string file_name;
   rux::fs::dir_filename(source_path, &file_name);

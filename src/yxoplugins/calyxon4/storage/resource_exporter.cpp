@@ -49,8 +49,9 @@ std::optional<ExportedResource> ResourceExporter::ExportResources(std::string_vi
 std::optional<ExportedResource> ResourceExporter::ExportToWorkingFolder(const rux::string& value,
                                                                         bool reuse_existing) {
   if (!HasAssetUriPrefix(value)) return OpenLocalFile(value);
-  if (const auto earlier = exported_.find(value); earlier != exported_.end())
+  if (const auto earlier = exported_.find(value); earlier != exported_.end()) {
     return OpenLocalFile(earlier->second);
+  }
 
   auto exported = ExportResource(value, {working_folder_.fs(), working_folder_.path()}, reuse_existing);
   // A file that was merely reused for its name may hold another resource.

@@ -1,8 +1,10 @@
 #include "calyxon4/storage/schema_files.h"
 
+#include <iterator>
 #include <vector>
 
 #include "calyxon4/properties/property_names.h"
+#include "calyxon4/services/report.h"
 #include "calyxon4/storage/library_errors.h"
 #include "calyxon4/storage/library_paths.h"
 #include "rux/common/archive/memory.h"
@@ -17,6 +19,11 @@ rux::string FileNameOf(std::string_view id) { return rux::string(id) + kSchemaFi
 
 bool HasOldFormat(const ZELKSchemaDefinition& common) {
   return common.FindInGroup(GroupId::kInstance, kBaseSchemaProperty) != nullptr;
+}
+
+std::nullopt_t ReportUnwritable(const ZELKSchemaDefinition& schema) {
+  ReportError("Cannot save the schema \"", schema.name(), "\": the library would not be read back as it is.");
+  return std::nullopt;
 }
 
 }  // namespace
@@ -48,23 +55,32 @@ void SchemaFiles::MigrateBaseSchema(ZELKSchemaDefinition& common) {
   PropertyBase& base_schema = *common.FindInGroup(GroupId::kInstance, kBaseSchemaProperty);
   base_schema.descriptor().flags = PropertyFlags::DefinitionIteratorData;
   common.AddProperty(base_schema);
-  common.Group(GroupId::kInstance).Remove(kBaseSchemaProperty);
-  base_schema_migrated_ = true;
+  PropertyGroup& properties = common.Group(GroupId::kInstance);
+  const auto next = properties.Erase(properties.lower_bound(kBaseSchemaProperty));
+  migration_marker_ = next == properties.begin() ? rux::string() : std::prev(next)->name;
+}
+
+bool SchemaFiles::CanStore(ZELKSchemaDefinition& schema) const {
+  const rux::string file_name = FileNameOf(schema.name());
+  if (!IsPlainName(file_name) || file_name.view().find('\\') != std::string_view::npos) {
+    rux::raise<QelFsErr>(kCannotWrite);
+  }
+  // Under its proper name, the next load would take such a root schema for one to migrate.
+  if (schema.IsCommonSchema() && HasOldFormat(schema)) return false;
+  if (HoldsParkedSchema(file_name)) return false;
+  // Writing finds that out as well, but only after the schemas before this one have embedded their files.
+  return !package_.Has(EmbedOption::kEmbed) || ReadsBackUnchanged(schema);
 }
 
 std::optional<SchemaFiles::Documents> SchemaFiles::Render() {
+  const std::vector<ZELKSchemaDefinition*> schemas = schemas_.schema_manager().ListSchemas();
+  for (ZELKSchemaDefinition* schema : schemas) {
+    if (!CanStore(*schema)) return ReportUnwritable(*schema);
+  }
   Documents documents;
-  for (ZELKSchemaDefinition* schema : schemas_.schema_manager().ListSchemas()) {
-    const rux::string file_name = FileNameOf(schema->name());
-    if (!IsPlainName(file_name) || file_name.view().find('\\') != std::string_view::npos) {
-      rux::raise<QelFsErr>(kCannotWrite);
-    }
-    // Under its proper name, the next load would take such a root schema for one to migrate.
-    if (schema->IsCommonSchema() && HasOldFormat(*schema)) return std::nullopt;
-    if (HoldsParkedSchema(file_name)) return std::nullopt;
-
-    rux::archive::buffer_out document(documents[file_name]);
-    if (!schema->WriteXml(document)) return std::nullopt;
+  for (ZELKSchemaDefinition* schema : schemas) {
+    rux::archive::buffer_out document(documents[FileNameOf(schema->name())]);
+    if (!schema->WriteXml(document)) return ReportUnwritable(*schema);
   }
   return documents;
 }
@@ -78,8 +94,9 @@ SchemaFiles::SchemaSet SchemaFiles::FindChangedLayouts() const {
 }
 
 void SchemaFiles::WriteSchemas(const Documents& documents) {
-  for (const auto& [file_name, document] : documents)
+  for (const auto& [file_name, document] : documents) {
     package_.WriteStream(PathOf(file_name), document, kCannotWrite);
+  }
 
   // Another file of the same schema could be the first to be loaded next time.
   std::erase_if(loaded_from_, [&](const auto& source) {

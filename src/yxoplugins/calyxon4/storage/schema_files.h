@@ -27,11 +27,13 @@ class SchemaFiles {
   /// QelFsErr or xml_malformed_ex.
   void LoadSchemas();
 
-  /// Whether "CommonSchema" was loaded in the old format, whose instance records hold "BaseSchema".
-  bool base_schema_migrated() const { return base_schema_migrated_; }
+  /// Nothing unless "CommonSchema" was loaded in the old format, whose instance records hold "BaseSchema".
+  /// Then the name of the property before that one, or the empty text.
+  const std::optional<rux::string>& migration_marker() const { return migration_marker_; }
 
-  /// The files for the schemas as they are now; of the package only embedded files change. Nothing if loading
-  /// those files would not give the same layouts. Throws QelFsErr for an identifier that is no file name.
+  /// The files for the schemas as they are now; of the package only embedded files change. Nothing, with a
+  /// report, if loading those files would not give the same layouts. Throws QelFsErr for an identifier that
+  /// is no file name.
   std::optional<Documents> Render();
 
   /// The schemas whose files, once written, no longer decode the records that the present ones do.
@@ -43,6 +45,7 @@ class SchemaFiles {
  private:
   ZELKSchemaDefinition& LoadSchemaFile(const rux::string& file_name);
   void MigrateBaseSchema(ZELKSchemaDefinition& common);
+  bool CanStore(ZELKSchemaDefinition& schema) const;
   void RememberLayouts();
   bool HoldsParkedSchema(std::string_view file_name) const;
   rux::string PathOf(std::string_view file_name) const;
@@ -53,7 +56,7 @@ class SchemaFiles {
   std::map<rux::string, rux::string, rux::name_less>
       loaded_from_;  ///< The identifier in each file as loaded.
   std::map<const PropertyTableImp*, StoredLayout> stored_layouts_;
-  bool base_schema_migrated_ = false;
+  std::optional<rux::string> migration_marker_;
 };
 
 }  // namespace quorvane::platform::assets

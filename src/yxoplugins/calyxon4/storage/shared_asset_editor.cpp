@@ -1,7 +1,6 @@
 #include "calyxon4/storage/shared_asset_editor.h"
 
 #include <map>
-#include <utility>
 #include <vector>
 
 #include "calyxon4/properties/property_base.h"
@@ -48,7 +47,7 @@ bool SharedAssetEditor::AddSharedAspects(PropertyTableImp& aspect) {
   if (names.empty()) names.insert(NewUuidString());
 
   for (const rux::string& name : names) presets_.StoreCopy(aspect, name);
-  index_.SetAspects(key, std::move(names));
+  index_.SetAspects(key, names);
   return true;
 }
 

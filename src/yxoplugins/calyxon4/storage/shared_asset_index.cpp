@@ -30,10 +30,6 @@ bool TakeOut(Table& table, const rux::string& key, const rux::string& name) {
   return was_there;
 }
 
-void MoveEntry(Table& table, const rux::string& old_key, const rux::string& new_key) {
-  if (auto entry = table.extract(old_key)) table[new_key] = std::move(entry.mapped());
-}
-
 rux::string LocalizedUiName(const PropertyTableImp& asset, std::string_view locale,
                             std::string_view library_key) {
   const rux::string& text = asset.GetText(GroupId::kDefinitionIterator, kUiNameProperty);
@@ -86,17 +82,21 @@ bool SharedAssetIndex::BuildSharedAssetTables() {
     loader_.GetAssetSchema(*asset);
     const SharedRole role = SharedRoleOf(*asset);
     if (role == SharedRole::kAspect) EnterStoredAspect(*asset);
-    if (role == SharedRole::kPhysicalMaterial &&
-        !materials_.try_emplace(TableName(*asset), Names{asset->name()}).second) {
-      return false;
-    }
+    if (role != SharedRole::kPhysicalMaterial) continue;
+    const rux::string& display_name = entered_as_[asset->name()] = TableName(*asset);
+    if (!materials_.try_emplace(display_name, Names{asset->name()}).second) return false;
   }
   return true;
 }
 
+void SharedAssetIndex::EnterAspect(const rux::string& name, const rux::string& key) {
+  aspects_[key].insert(name);
+  entered_as_[name] = key;
+}
+
 void SharedAssetIndex::EnterStoredAspect(PropertyTableImp& aspect) {
   const rux::string key = TableKey(aspect);
-  aspects_[key].insert(aspect.name());
+  EnterAspect(aspect.name(), key);
   if (PropertyTableImp* owner = FindOwner(aspect.name())) {
     owners_[key].insert(owner->name());
     material_aspects_[TableName(*owner)].insert(aspect.name());
@@ -105,6 +105,7 @@ void SharedAssetIndex::EnterStoredAspect(PropertyTableImp& aspect) {
 
 void SharedAssetIndex::ClearSharedAssetTables() {
   for (Table* table : {&aspects_, &owners_, &material_aspects_, &materials_}) table->clear();
+  entered_as_.clear();
 }
 
 bool SharedAssetIndex::IsNameTaken(const PropertyTableImp& asset) const {
@@ -116,8 +117,9 @@ void SharedAssetIndex::EnterPreset(PropertyTableImp& preset, const PropertyTable
   if (!enabled_) return;
   const SharedRole role = SharedRoleOf(source);
   if (role == SharedRole::kPhysicalMaterial) EnterMaterial(preset, InterfaceName(source));
-  if (role == SharedRole::kAspect)
-    aspects_[DisplayKey(InterfaceName(source), LocalType(preset))].insert(preset.name());
+  if (role == SharedRole::kAspect) {
+    EnterAspect(preset.name(), DisplayKey(InterfaceName(source), LocalType(preset)));
+  }
 }
 
 void SharedAssetIndex::EnterMaterial(const PropertyTableImp& material, const rux::string& display_name) {
@@ -125,12 +127,13 @@ void SharedAssetIndex::EnterMaterial(const PropertyTableImp& material, const rux
   if (const PropertyBase* connections = material.FindInGroup(GroupId::kInstance, kAspectsProperty)) {
     for (const AssetSymbolLink& link : connections->links()) {
       const rux::string key = TableKey(*link.asset);
-      aspects_[key].insert(link.asset->name());
+      EnterAspect(link.asset->name(), key);
       owners_[key].insert(material.name());
       aspect_names.insert(link.asset->name());
     }
   }
   materials_[display_name] = {material.name()};
+  entered_as_[material.name()] = display_name;
   material_aspects_[display_name] = std::move(aspect_names);
 }
 
@@ -148,16 +151,31 @@ std::vector<rux::string> SharedAssetIndex::ForgetReplacedPreset(PropertyTableImp
   }
 
   Names new_keys;
-  for (const PropertyTableImp* aspect : CollectConnectedAssets(source))
+  for (const PropertyTableImp* aspect : CollectConnectedAssets(source)) {
     new_keys.insert(InterfaceKey(*aspect));
+  }
   std::vector<rux::string> superseded;
   for (PropertyTableImp* aspect : AspectsOfMaterial(old_name)) {
     const rux::string key = TableKey(*aspect);
-    if (new_keys.contains(key) && TakeOut(aspects_, key, aspect->name()))
+    if (new_keys.contains(key) && TakeOut(aspects_, key, aspect->name())) {
       superseded.push_back(aspect->name());
+    }
   }
   ForgetMaterial(stored.name(), old_name);
   return superseded;
+}
+
+void SharedAssetIndex::ForgetPredecessor(PropertyTableImp& copy) {
+  const auto entry = entered_as_.find(copy.name());
+  if (entry == entered_as_.end()) return;
+  const rux::string& key = entry->second;
+  const SharedRole role = SharedRoleOf(copy);
+  if (role == SharedRole::kAspect && (key == TableKey(copy) || key == InterfaceKey(copy))) return;
+  if (role == SharedRole::kPhysicalMaterial && (key == TableName(copy) || key == InterfaceName(copy))) return;
+
+  if (TakeOut(aspects_, key, copy.name())) ForgetOwnership(copy.name(), key);
+  if (TakeOut(materials_, key, copy.name())) ForgetMaterial(copy.name(), key);
+  entered_as_.erase(entry);
 }
 
 void SharedAssetIndex::ForgetPreset(const PropertyTableImp& preset) {
@@ -172,8 +190,9 @@ void SharedAssetIndex::ForgetPreset(const PropertyTableImp& preset) {
 }
 
 void SharedAssetIndex::ForgetMaterial(const rux::string& identifier, const rux::string& display_name) {
-  for (PropertyTableImp* aspect : AspectsOfMaterial(display_name))
+  for (PropertyTableImp* aspect : AspectsOfMaterial(display_name)) {
     TakeOut(owners_, TableKey(*aspect), identifier);
+  }
   material_aspects_.erase(display_name);
   materials_.erase(display_name);
 }
@@ -192,9 +211,14 @@ void SharedAssetIndex::ForgetAspects(const rux::string& key) {
   owners_.erase(key);
 }
 
+void SharedAssetIndex::SetAspects(const rux::string& key, const Names& names) {
+  aspects_.erase(key);
+  for (const rux::string& name : names) EnterAspect(name, key);
+}
+
 void SharedAssetIndex::RenameAspects(const rux::string& old_key, const rux::string& new_key) {
-  MoveEntry(aspects_, old_key, new_key);
-  MoveEntry(owners_, old_key, new_key);
+  if (const auto entry = aspects_.extract(old_key)) SetAspects(new_key, entry.mapped());
+  if (auto entry = owners_.extract(old_key)) owners_[new_key] = std::move(entry.mapped());
 }
 
 rux::string SharedAssetIndex::InterfaceName(const PropertyTableImp& asset) const {

@@ -74,6 +74,10 @@ class SharedAssetIndex {
   /// others; the caller deletes them.
   std::vector<rux::string> ForgetReplacedPreset(PropertyTableImp& stored, const PropertyTableImp& source);
 
+  /// Takes out the entry of an asset whose name `copy` has taken, unless it suits the copy as well. An edit
+  /// by the old display name would otherwise overwrite or delete the copy.
+  void ForgetPredecessor(PropertyTableImp& copy);
+
   /// Takes out a preset that is about to be removed.
   void ForgetPreset(const PropertyTableImp& preset);
 
@@ -83,7 +87,7 @@ class SharedAssetIndex {
   /// Takes out all aspects with that key.
   void ForgetAspects(const rux::string& key);
 
-  void SetAspects(const rux::string& key, Names names) { aspects_[key] = std::move(names); }
+  void SetAspects(const rux::string& key, const Names& names);
 
   /// `new_key` must not be in use.
   void RenameAspects(const rux::string& old_key, const rux::string& new_key);
@@ -95,6 +99,7 @@ class SharedAssetIndex {
   PropertyTableImp* FindOwner(std::string_view aspect_name) const;
   std::vector<PropertyTableImp*> AspectsOfMaterial(const rux::string& display_name) const;
 
+  void EnterAspect(const rux::string& name, const rux::string& key);
   void EnterStoredAspect(PropertyTableImp& aspect);
   void EnterMaterial(const PropertyTableImp& material, const rux::string& display_name);
   void ForgetOwnership(const rux::string& aspect_name, const rux::string& key);
@@ -105,6 +110,8 @@ class SharedAssetIndex {
   Table owners_;
   Table material_aspects_;
   Table materials_;  ///< Each set has exactly one name.
+  /// By asset name, the key or display name that it was last entered under.
+  std::map<rux::string, rux::string, rux::name_less> entered_as_;
   rux::string locale_;
   bool enabled_ = false;
 };

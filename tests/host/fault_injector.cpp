@@ -1,0 +1,182 @@
+#include "host/fault_injector.h"
+
+#include <dlfcn.h>
+#include <sys/mman.h>
+#include <sys/types.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <new>
+
+namespace test {
+namespace {
+
+constexpr std::size_t kBytesPerStutter = 7;
+
+FaultInjector* injector = nullptr;
+
+enum class CallKind { kPlain, kInterruptible, kTransfer, kAllocation };
+
+bool AppliesTo(Fault fault, CallKind kind) {
+  switch (fault) {
+    case Fault::kNone: return false;
+    case Fault::kNoBytesMove: return kind == CallKind::kTransfer;
+    case Fault::kAllocationFails:
+    case Fault::kAllAllocationsFail: return kind == CallKind::kAllocation;
+    default: return kind != CallKind::kAllocation;
+  }
+}
+
+bool Lasts(Fault fault) {
+  return fault == Fault::kAllCallsFail || fault == Fault::kAllCallsStutter ||
+         fault == Fault::kAllAllocationsFail;
+}
+
+template <class Result, class... Arguments>
+Result CallSystem(const char* name, Arguments... arguments) {
+  return reinterpret_cast<Result (*)(Arguments...)>(dlsym(RTLD_NEXT, name))(arguments...);
+}
+
+}  // namespace
+
+FaultInjector::FaultInjector(Fault fault, std::size_t turn) : fault_(fault), turn_(turn) { injector = this; }
+
+FaultInjector::~FaultInjector() { injector = nullptr; }
+
+/// One call on its way to the system.
+class Interceptor {
+ public:
+  Interceptor(const char* name, CallKind kind) : name_(name), kind_(kind), fault_(Draw()) {}
+
+  Fault fault() const { return fault_; }
+
+  /// True, with errno set, if the call must fail.
+  bool Fails() const {
+    if (fault_ == Fault::kProcessIsKilled) std::raise(SIGKILL);
+    if (fault_ == Fault::kAllCallsStutter) return IsInterrupted();
+    if (fault_ != Fault::kCallFails && fault_ != Fault::kAllCallsFail) return false;
+    errno = EIO;
+    return true;
+  }
+
+  template <class... Arguments>
+  int Forward(Arguments... arguments) const {
+    return Fails() ? -1 : CallSystem<int>(name_, arguments...);
+  }
+
+  /// Forwards a call that moves `size` bytes.
+  ssize_t Transfer(int file, const void* bytes, std::size_t size, off_t offset) const {
+    if (fault_ == Fault::kNoBytesMove) return 0;
+    if (fault_ == Fault::kAllCallsStutter) {
+      size = std::min(size, kBytesPerStutter);
+    } else if (fault_ != Fault::kNone) {
+      CallSystem<ssize_t>(name_, file, bytes, size / 2, offset);
+    }
+    return Fails() ? -1 : CallSystem<ssize_t>(name_, file, bytes, size, offset);
+  }
+
+ private:
+  Fault Draw() const {
+    if (!injector || !AppliesTo(injector->fault_, kind_)) return Fault::kNone;
+    const std::size_t number = injector->count_++;
+    if (number == injector->turn_) injector->victim_ = name_;
+    const bool strikes = number == injector->turn_ || (number > injector->turn_ && Lasts(injector->fault_));
+    return strikes ? injector->fault_ : Fault::kNone;
+  }
+
+  bool IsInterrupted() const {
+    injector->just_interrupted_ = kind_ != CallKind::kPlain && !injector->just_interrupted_;
+    if (injector->just_interrupted_) {
+      errno = EINTR;
+    } else {
+      injector->completed_calls_.push_back(name_);
+    }
+    return injector->just_interrupted_;
+  }
+
+  const char* name_;
+  CallKind kind_;
+  Fault fault_;
+};
+
+// The system's headers declare these names in ways that vary, so the definitions only borrow their symbols.
+#define INTERCEPT(Result, name, parameters)                                       \
+  [[gnu::visibility("default")]] Result intercepted_##name parameters asm(#name); \
+  Result intercepted_##name parameters
+
+#define FORWARD(name, kind, parameters, ...) \
+  INTERCEPT(int, name, parameters) { return Interceptor(#name, CallKind::kind).Forward(__VA_ARGS__); }
+
+FORWARD(faccessat, kPlain, (int folder, const char* path, int mode, int flags), folder, path, mode, flags)
+FORWARD(fchmod, kPlain, (int file, mode_t mode), file, mode)
+FORWARD(fchown, kPlain, (int file, uid_t user, gid_t group), file, user, group)
+FORWARD(flock, kInterruptible, (int file, int operation), file, operation)
+FORWARD(fstat, kPlain, (int file, void* record), file, record)
+FORWARD(ftruncate, kInterruptible, (int file, off_t size), file, size)
+FORWARD(lstat, kPlain, (const char* path, void* record), path, record)
+FORWARD(mkdir, kPlain, (const char* path, mode_t mode), path, mode)
+FORWARD(munmap, kPlain, (void* address, std::size_t size), address, size)
+FORWARD(open, kInterruptible, (const char* path, int flags, mode_t mode), path, flags, mode)
+FORWARD(remove, kPlain, (const char* path), path)
+FORWARD(rename, kPlain, (const char* from, const char* to), from, to)
+FORWARD(stat, kPlain, (const char* path, void* record), path, record)
+FORWARD(unlink, kPlain, (const char* path), path)
+
+INTERCEPT(ssize_t, pread, (int file, void* bytes, std::size_t size, off_t offset)) {
+  return Interceptor("pread", CallKind::kTransfer).Transfer(file, bytes, size, offset);
+}
+
+INTERCEPT(ssize_t, pwrite, (int file, const void* bytes, std::size_t size, off_t offset)) {
+  return Interceptor("pwrite", CallKind::kTransfer).Transfer(file, bytes, size, offset);
+}
+
+INTERCEPT(ssize_t, readlink, (const char* path, char* target, std::size_t size)) {
+  if (Interceptor("readlink", CallKind::kPlain).Fails()) return -1;
+  return CallSystem<ssize_t>("readlink", path, target, size);
+}
+
+INTERCEPT(ssize_t, getrandom, (void* bytes, std::size_t size, unsigned flags)) {
+  if (Interceptor("getrandom", CallKind::kInterruptible).Fails()) return -1;
+  return CallSystem<ssize_t>("getrandom", bytes, size, flags);
+}
+
+INTERCEPT(void*, mmap, (void* address, std::size_t size, int access, int flags, int file, off_t offset)) {
+  if (Interceptor("mmap", CallKind::kPlain).Fails()) return MAP_FAILED;
+  return CallSystem<void*>("mmap", address, size, access, flags, file, offset);
+}
+
+INTERCEPT(int, posix_fallocate, (int file, off_t offset, off_t size)) {
+  if (Interceptor("posix_fallocate", CallKind::kInterruptible).Fails()) return errno;
+  return CallSystem<int>("posix_fallocate", file, offset, size);
+}
+
+// The descriptor is gone even if closing fails.
+INTERCEPT(int, close, (int file)) {
+  const int result = CallSystem<int>("close", file);
+  return Interceptor("close", CallKind::kPlain).Fails() ? -1 : result;
+}
+
+// No test cuts the power, and thousands of saves would spend their time waiting for the disk.
+INTERCEPT(int, fsync, (int /*file*/)) {
+  return Interceptor("fsync", CallKind::kInterruptible).Fails() ? -1 : 0;
+}
+
+}  // namespace test
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  if (test::Interceptor("operator new", test::CallKind::kAllocation).fault() != test::Fault::kNone)
+    return nullptr;
+  return std::malloc(size);
+}
+
+void* operator new(std::size_t size) {
+  void* const memory = operator new(size, std::nothrow);
+  if (!memory) throw std::bad_alloc();
+  return memory;
+}
+
+void operator delete(void* memory) noexcept { std::free(memory); }
+
+void operator delete(void* memory, std::size_t /*size*/) noexcept { std::free(memory); }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace test {
+
+/// What happens to the call whose turn it is. A write that fails or is killed stores half of its bytes first.
+enum class Fault {
+  kNone,
+  kCallFails,          ///< A system call fails with EIO.
+  kAllCallsFail,       ///< So does every later one.
+  kNoBytesMove,        ///< A read or write answers 0, as for a file that somebody has cut short.
+  kProcessIsKilled,    ///< By SIGKILL, in a system call.
+  kAllCallsStutter,    ///< From then on, each call is interrupted if it can be, and then moves only a few
+                       ///< bytes.
+  kAllocationFails,    ///< operator new throws.
+  kAllAllocationsFail  ///< So does every later one.
+};
+
+/// While it lives, counts the calls that `fault` applies to from 0, and disturbs the one numbered `turn`.
+///
+/// This program defines operator new and the system calls that the library imports, so the dynamic linker
+/// binds the library to those. They pass every other call on. One injector at a time, and one thread.
+class FaultInjector {
+ public:
+  explicit FaultInjector(Fault fault, std::size_t turn = 0);
+  FaultInjector(const FaultInjector&) = delete;
+  FaultInjector& operator=(const FaultInjector&) = delete;
+  ~FaultInjector();
+
+  /// The name of the call whose turn it was; empty if there were not that many.
+  std::string_view victim() const { return victim_; }
+
+  /// The names of the system calls that were passed on, in their order. Only kept for kAllCallsStutter.
+  const std::vector<std::string_view>& completed_calls() const { return completed_calls_; }
+
+ private:
+  friend class Interceptor;
+
+  const Fault fault_;
+  const std::size_t turn_;
+  std::size_t count_ = 0;
+  bool just_interrupted_ = false;
+  std::string_view victim_;
+  std::vector<std::string_view> completed_calls_;
+};
+
+}  // namespace test
