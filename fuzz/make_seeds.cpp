@@ -1,0 +1,202 @@
+// Writes the inputs that the fuzzers start from into seeds/TARGET/, below the current folder.
+
+#include <string>
+#include <variant>
+
+#include "calyxon4/material/bof_table.h"
+#include "helpers/host_stream.h"
+#include "samples.h"
+
+namespace fuzz {
+namespace {
+
+using namespace test;
+namespace assets = quorvane::platform::assets;
+
+constexpr std::string_view kNestedRules = R"(<implementation>
+  <constants>
+    <float name="half" val="0.5"/><integer name="two" val="2"/><boolean name="yes" val="true"/>
+    <color name="red" valR="1" valG="0" valB="0"/>
+    <string name="noise" val="Noise"/><string name="block" val="texture"/><string name="own" val="metal_color"/>
+  </constants>
+  <bindings name="shading" target="shader"><desc val="metal" tag="surface"/></bindings>
+  <bindings name="root" target="Generic">
+    <map_constant source="half" destination="shine"/>
+    <map_interface source="metal_color" destination="diffuse"/>
+    <map_bindings source="choice" destination="bump"/>
+  </bindings>
+  <bindings name="choice" target="">
+    <map_operator source="asset" destination="asset_name"/>
+    <map_operator source="filling" destination="bindings_name"/>
+    <map_operator source="asset" destination="property_name"/>
+  </bindings>
+  <operator name="asset" function="ConcreteGlossinessAssetNameBOF">
+    <map_constant source="noise" destination="asset_name"/>
+  </operator>
+  <operator name="filling" function="ConcreteGlossinessAssetBindingsBOF">
+    <map_constant source="block" destination="bindings_name"/>
+  </operator>
+  <bindings name="texture" target="Noise">
+    <map_constant source="red" destination="diffuse"/>
+    <map_bindings source="choice" destination="diffuse"/>
+  </bindings>
+</implementation>)";
+
+/// The writer of scenes leaves these out, since older readers do not know their names.
+constexpr std::string_view kLegacyValues = R"(
+  <bool name="flag">0</bool><int32 name="counts">3 4</int32><scalar name="shine">0.25</scalar>
+  <double name="depth"><name locale="unit">Inch</name><val>2</val></double><double name="curve">0 1 2</double>
+  <string name="ramp">0 0 0 1 1 1 1 1</string><vector3 name="axis">1 0 0</vector3><binary name="blob">YWJj</binary>
+  <string name="swatch">)";
+
+constexpr std::string_view kMessages = R"(<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE xliff [<!ENTITY tree "Eiche">]>
+<xliff version="1.2"><file target-language="de"><body>
+  <trans-unit id="Oak"><source>Oak</source><target>&tree; <g id="1">ge</g>&#246;lt</target></trans-unit>
+  <trans-unit id="wood"><!-- a keyword --><target><![CDATA[Holz]]></target></trans-unit>
+</body></file></xliff>)";
+
+void WriteSeed(const std::string& name, std::string_view content) { WriteFile("seeds/" + name, content); }
+
+std::string Replaced(std::string text, std::string_view from, std::string_view to) {
+  return text.replace(text.find(from), from.size(), to);
+}
+
+/// A reader can do without the package parts, and without them the mutations go to the rest.
+std::string WithoutPackageParts(const std::string& zip) {
+  Parts parts = Unpack(zip);
+  std::erase_if(parts, [](const ZipEntry& part) {
+    return part.name.ends_with(".xml") && !part.name.ends_with("Schema.xml");
+  });
+  return Pack(parts);
+}
+
+std::string WithPartChanged(const std::string& zip, std::string_view name, std::string_view from,
+                            std::string_view to) {
+  Parts parts = Unpack(zip);
+  for (ZipEntry& part : parts) {
+    if (part.name.ends_with(name)) part.content = Replaced(part.content, from, to);
+  }
+  return Pack(parts);
+}
+
+std::string SceneOf(const std::string& package) {
+  for (const ZipEntry& part : Unpack(package)) {
+    if (part.name.ends_with("/objects.xml")) return part.content;
+  }
+  throw std::runtime_error("the package has no scene");
+}
+
+std::string SampleLibrary(Host& host, std::uint32_t embed_option) {
+  const std::string file = "library" + std::to_string(embed_option);
+  const auto library = host.Create(file, "lib", embed_option);
+  AddPreset(library, kKeptPreset, NewSampleMaterial(host));
+  AddPreset(library, kReplacedPreset, host.NewInstance("NoiseSchema"));
+  if ((embed_option & assets::kEmbedInLegacyLayout) == 0) {
+    const auto physical = host.NewInstance("PhysMatSchema");
+    physical->SetUIName(Utf8("Oak"));
+    const auto aspect = host.NewInstance("GenericSchema");
+    aspect->SetUIName(Utf8("Oak"));
+    Connect(physical, "physmat_aspects", aspect);
+    AddPreset(library, kRemovedPreset, physical);
+  }
+  EXPECT_TRUE(host.Save(library));
+  return ReadFile(host.Path(file));
+}
+
+/// The stream's asset gets the name that the targets ask for.
+std::string SampleStream(Host& host, bool legacy_layout) {
+  const auto material = NewSampleMaterial(host);
+  const auto serializer =
+      Hold(host.manager().CreateAssetSerializer({.embed_files = true, .legacy_layout = legacy_layout}));
+  auto name = Utf8();
+  HostStream stream;
+  EXPECT_TRUE(serializer->RegisterAsset(material.get(), name) && serializer->Serialize(&stream));
+
+  Parts parts = Unpack(stream.bytes);
+  for (ZipEntry& part : parts) {
+    while (part.content.find(name.view()) != std::string::npos)
+      part.content = Replaced(part.content, name.view(), kStreamedAsset);
+  }
+  return Pack(parts);
+}
+
+/// Rules that feed the converter from a metal, and offer its result to a property of each type.
+std::string RulesFor(const assets::converters::BofFunction& converter) {
+  std::string rules =
+      R"(<implementation><operator name="result" function=")" + std::string(converter.name) + "\">";
+  const auto map = [&](std::string_view kind, std::string_view source, std::string_view destination) {
+    rules.append("<map_").append(kind).append(" source=\"").append(source);
+    rules.append("\" destination=\"").append(destination).append("\"/>");
+  };
+  constexpr const char* kSourceOfKind[] = {"metal_finish", "metal_amount", "metal_color"};
+  for (const auto& [input] : converter.required) {
+    const std::string_view name = std::visit([](const auto& typed) { return typed.name; }, input);
+    map("interface", name == "type" ? "metal_type" : kSourceOfKind[input.index()], name);
+  }
+  rules += R"(</operator><bindings name="root" target="Generic">)";
+  for (const char* property : {"flag", "count", "gloss", "depth", "diffuse", "note"})
+    map("operator", "result", property);
+  return rules + "</bindings></implementation>";
+}
+
+void WritePackages(Host& host) {
+  const std::string library = SampleLibrary(host, assets::kEmbedFiles);
+  WriteSeed("library/whole", library);
+  const std::string bare = WithoutPackageParts(library);
+  WriteSeed("library/bare", bare);
+  // These only claim to be of an older form, so their records are misread.
+  WriteSeed("library/old_records", WithPartChanged(bare, ".inf", "3.2", "3.1"));
+  WriteSeed("library/old_schema",
+            WithPartChanged(bare, "CommonSchema.xml", R"(public="false" definitionIteratorData="true")", ""));
+
+  const std::string stream = SampleStream(host, /*legacy_layout=*/false);
+  WriteSeed("package/whole", stream);
+  WriteSeed("package/bare", WithoutPackageParts(stream));
+  WriteSeed("package/library", library);
+}
+
+void WriteScenes(Host& host) {
+  const auto system_library = CreateSystemLibrary(host);
+  const std::string stream = SampleStream(host, /*legacy_layout=*/true);
+  WriteSeed("package/legacy", stream);
+  WriteSeed("legacy_scene/instances", SceneOf(stream));
+
+  std::string scene = SceneOf(SampleLibrary(host, assets::kEmbedFiles | assets::kEmbedInLegacyLayout));
+  scene = Replaced(scene, R"(is material library">0)", R"(is material library">1)");
+  scene = Replaced(scene, R"(<string name="swatch">)", kLegacyValues);
+  WriteSeed("legacy_scene/materials", scene);
+
+  for (const std::string& library :
+       {TextOf(system_library, &IAssetLibrary::GetIdentifier), std::string("absent")}) {
+    scene = Replaced(scene, R"(lib" ><bool name="dependency">1</bool>)",
+                     library + R"("><string name="ref">Noise</string>)");
+  }
+  WriteSeed("legacy_scene/references", scene);
+}
+
+void WriteDocuments() {
+  int count = 0;
+  for (const std::string& schema : SampleSchemas()) WriteSeed("schema/" + std::to_string(++count), schema);
+  const std::string derived = Replaced(SampleSchemas()[1], "GenericSchema", "DerivedSchema");
+  WriteSeed("schema/new", derived);
+  WriteSeed("schema/derived", Replaced(derived, "CommonSchema", "GenericSchema"));
+
+  WriteSeed("rules/nested", kNestedRules);
+  for (const auto& [name, converter] : assets::BofTable())
+    WriteSeed("rules/" + std::string(name), RulesFor(converter));
+
+  WriteSeed("xliff/messages", kMessages);
+}
+
+}  // namespace
+}  // namespace fuzz
+
+int main() {
+  fuzz::Host host;
+  if (!fuzz::LoadSchemas(fuzz::SampleSchemas())) return 1;
+  fuzz::WritePackages(host);
+  fuzz::WriteScenes(host);
+  fuzz::WriteDocuments();
+  return testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed() ? 1 : 0;
+}
