@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "calyxon4/material/bof_table.h"
+#include "helpers/bytes.h"
 #include "helpers/host_stream.h"
 #include "samples.h"
 
@@ -57,10 +58,6 @@ constexpr std::string_view kMessages = R"(<?xml version="1.0" encoding="utf-8"?>
 </body></file></xliff>)";
 
 void WriteSeed(const std::string& name, std::string_view content) { WriteFile("seeds/" + name, content); }
-
-std::string Replaced(std::string text, std::string_view from, std::string_view to) {
-  return text.replace(text.find(from), from.size(), to);
-}
 
 /// A reader can do without the package parts, and without them the mutations go to the rest.
 std::string WithoutPackageParts(const std::string& zip) {

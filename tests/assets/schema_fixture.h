@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 
 #include "calyxon4/assets/schema_definition.h"
+#include "helpers/bytes.h"
 #include "helpers/host_stream.h"
 #include "helpers/manager_fixture.h"
 #include "helpers/report_log.h"
@@ -54,11 +55,6 @@ inline std::string XmlOf(IAssetSchema* schema) {
   return stream.bytes;
 }
 
-/// `text` with its first `from` replaced.
-inline std::string Replaced(std::string_view text, std::string_view from, std::string_view to) {
-  return std::string(text).replace(text.find(from), from.size(), to);
-}
-
 /// Stands in for the library that holds a schema. It "embeds" by changing the text of a single URI.
 struct FakeLibrary final : assets::SchemaOwner {
   Format GetSchemaFormat() const override { return format; }
@@ -95,7 +91,7 @@ class SchemaTest : public ManagerTest {
 
   /// "CommonSchema" with further property elements.
   static std::string CommonWith(std::string_view properties) {
-    return Replaced(kCommonSchemaXml, "</AssetSchema>", std::string(properties) + "</AssetSchema>");
+    return Replaced(kCommonSchemaXml, "</AssetSchema>", std::string(properties).append("</AssetSchema>"));
   }
 
   /// Warnings and then errors since the last call, joined by "; ".

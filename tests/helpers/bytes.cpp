@@ -45,6 +45,10 @@ std::string TakeCounted(std::string_view& texts) {
   return text;
 }
 
+std::string Replaced(std::string_view text, std::string_view from, std::string_view to) {
+  return std::string(text).replace(text.find(from), from.size(), to);
+}
+
 std::string RandomBytes(std::size_t count, unsigned seed) {
   std::mt19937 random(seed);
   std::string bytes(count, '\0');

@@ -19,6 +19,9 @@ std::string Counted(std::string_view text);
 /// Removes what Counted() made from the front of `texts`, and answers the text.
 std::string TakeCounted(std::string_view& texts);
 
+/// `text` with its first `from` replaced. Throws if there is none.
+std::string Replaced(std::string_view text, std::string_view from, std::string_view to);
+
 /// Bytes that do not compress; the same for the same seed.
 std::string RandomBytes(std::size_t count, unsigned seed = 1);
 

@@ -73,6 +73,21 @@ std::string ReadResource(const auto& library, std::string_view resource) {
   return bytes;
 }
 
+/// The search paths of a path resolver, in their order.
+std::vector<std::string> SearchFoldersOf(const auto& resolver) {
+  std::vector<std::string> folders;
+  for (auto folder = Utf8(); resolver.GetSearchPath(folders.size(), folder);) {
+    folders.push_back(folder.toUTF8());
+  }
+  EXPECT_EQ(resolver.GetSearchPathCount(), folders.size());
+  return folders;
+}
+
+/// The section of a registry that installs the libraries `paths` for the release `year`.
+inline std::string InstalledLibraries(const std::string& year, const std::string& paths) {
+  return R"([SOFTWARE\Quorvane\ZELKAssetLibrary\)" + year + "]\nLibraryPaths=" + paths + "\n";
+}
+
 /// A running manager without schemas, on a machine of its own: a private temporary folder, cache folder and
 /// registry. When the test ends, the manager must shut down and leave nothing in the temporary folder.
 ///
@@ -92,11 +107,13 @@ class ManagerTest : public testing::Test {
   }
 
   /// Restarts the manager on a machine with this registry, such as
-  /// "[SOFTWARE\\Quorvane\\ZELKAssetLibrary\\2014]\nLibraryPaths=" + Path("system.zip").
+  /// InstalledLibraries("2014", Path("system.zip")).
   void RestartWithRegistry(std::string_view ini) {
     machine_.Write("registry.ini", ini);
     RestartManager();
   }
+
+  std::vector<std::string> SearchFolders() const { return SearchFoldersOf(*manager_->GetPathResolver()); }
 
   std::string Path(std::string_view file) const { return folder_ / file; }
 

@@ -8,6 +8,7 @@
 #include "helpers/host_stream.h"
 #include "helpers/legacy_scene.h"
 #include "helpers/manager_fixture.h"
+#include "helpers/serialization.h"
 #include "helpers/zip_tool.h"
 
 namespace test {
@@ -62,12 +63,7 @@ class LegacyTest : public ManagerTest {
 
   struct Serialized {
     /// The content of a file of the root folder.
-    std::string File(std::string_view name) const {
-      for (const auto& [path, content] : ZipFiles(zip)) {
-        if (path.starts_with("yxo/") && path.ends_with("/" + std::string(name))) return content;
-      }
-      throw std::runtime_error("no file " + std::string(name));
-    }
+    std::string File(const std::string& name) const { return LegacyFileIn(zip, name); }
 
     std::string zip;
     std::vector<std::string> names;
@@ -96,9 +92,7 @@ class LegacyTest : public ManagerTest {
       serializer->RegisterAsset(asset, name);
       result.names.push_back(name.toUTF8());
     }
-    HostStream stream;
-    if (!serializer->Serialize(&stream)) throw std::runtime_error("could not serialize");
-    result.zip = stream.bytes;
+    result.zip = test::Serialized(serializer);
     return result;
   }
 

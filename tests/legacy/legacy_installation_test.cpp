@@ -19,8 +19,8 @@ class LegacyInstallationTest : public LegacyTest {
     InstallSchema("TexturedSchema", SchemaXml("TexturedSchema", kTexturedProperties, "DemoSchema"));
     InstallSchema("UnifiedBitmapSchema",
                   SchemaXml("UnifiedBitmapSchema", kUnifiedBitmapProperties, "CommonSchema", "texture"));
-    RestartWithRegistry("[SOFTWARE\\Quorvane\\ZELKAssetLibrary\\2014]\nLibraryPaths=" + Path("system.zip") +
-                        "\n[SOFTWARE\\Quorvane\\ZELKTextureLibrary\\3]\nLibraryPaths=" + Path("textures"));
+    RestartWithRegistry(InstalledLibraries("2014", Path("system.zip")) +
+                        "[SOFTWARE\\Quorvane\\ZELKTextureLibrary\\3]\nLibraryPaths=" + Path("textures"));
   }
 
   void InstallSchema(const std::string& id, std::string_view xml) {

@@ -18,14 +18,6 @@ using testing::ElementsAre;
 
 class LibraryListTest : public LibraryTest {
  protected:
-  std::vector<std::string> SearchFolders() {
-    std::vector<std::string> folders;
-    for (auto folder = Utf8(); manager().GetPathResolver()->GetSearchPath(folders.size(), folder);) {
-      folders.push_back(folder.toUTF8());
-    }
-    return folders;
-  }
-
   /// Writes the German message file of a.zip.
   void WriteMessages() {
     folder_.Write("a-DEU.xlf", R"(<xliff><file><body><trans-unit id="oak">

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include "helpers/files.h"
+#include "helpers/manager_fixture.h"
 
 namespace quorvane::platform::assets {
 namespace {
@@ -27,13 +28,7 @@ bool MustNotBeAsked(const IString& path, IString& /*resolved*/) { throw std::log
 
 class PathResolverTest : public testing::Test {
  protected:
-  std::vector<std::string> SearchFolders() const {
-    std::vector<std::string> folders;
-    for (UTF8String folder; resolver_.GetSearchPath(folders.size(), folder);)
-      folders.push_back(folder.toUTF8());
-    EXPECT_EQ(resolver_.GetSearchPathCount(), folders.size());
-    return folders;
-  }
+  std::vector<std::string> SearchFolders() const { return test::SearchFoldersOf(resolver_); }
 
   std::string Resolved(std::string_view path) const {
     return std::string(resolver_.Resolve(path).value_or("none"));

@@ -276,7 +276,7 @@ TEST_F(ConverterTest, RequiredInputThatIsUnmappedAbsentOrOfAnotherTypeFails) {
   }
 }
 
-TEST_F(ConverterTest, UnusualInputs) {
+TEST_F(ConverterTest, UnusualInputsAreNeitherMadeUpNorWrappedNorClamped) {
   const struct {
     std::string_view converter;
     std::map<std::string, double> values;

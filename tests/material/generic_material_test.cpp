@@ -120,14 +120,6 @@ class GenericMaterialTest : public ManagerTest {
     return Create("system.zip", WideString(IAssetLibraryManager::kSystemLibraryIdentifier).toUTF8());
   }
 
-  std::vector<std::string> SearchFolders() {
-    const auto& resolver = *manager().GetPathResolver();
-    std::vector<std::string> folders;
-    for (auto folder = Utf8(); resolver.GetSearchPath(folders.size(), folder);)
-      folders.push_back(folder.toUTF8());
-    return folders;
-  }
-
   /// Converts by patinated_metal.xml. The two numbers are defaults, which no rule sets.
   void ExpectPatinatedMetal(int samples, double noise_size) {
     folder_.Write("rules/metal.xml", ReadFile(TestFile("material/patinated_metal.xml")));

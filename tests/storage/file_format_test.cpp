@@ -12,32 +12,27 @@
 #include "helpers/manager_fixture.h"
 #include "helpers/package_format.h"
 #include "helpers/zip_tool.h"
+#include "storage/handmade_library.h"
 
 namespace quorvane::platform::assets {
 namespace {
 
 using test::Counted;
 using test::Hex;
+using test::kContentsFile;
+using test::kInstanceStoreFile;
+using test::kIteratorStoreFile;
+using test::kVersionTableFile;
+using test::PackageFiles;
 using test::StoredAssets;
 using test::StoredValues;
 using test::U32;
+using test::VersionTable;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsSupersetOf;
-using Files = std::map<std::string, std::string>;
 
 constexpr std::uint32_t kInch = 8214;
-constexpr char kVersionTable[] = "lib/AssetData/StreamVersionTable.inf";
-constexpr char kTableOfContents[] = "lib/AssetData/AssetTableOfContents.bin";
-constexpr char kIteratorStore[] = "lib/AssetData/DefinitionIteratorProperties.bin";
-constexpr char kInstanceStore[] = "lib/AssetData/InstanceProperties.bin";
-
-std::string VersionTable(std::string_view contents = "3.1", std::string_view iterator = "3.2",
-                         std::string_view instance = "3.1") {
-  return "AssetTableOfContents:" + std::string(contents) +
-         ",\nDefinitionIteratorProperties:" + std::string(iterator) +
-         ",\nInstanceProperties:" + std::string(instance) + ",\nAssetLibVersion:1.0\n";
-}
 
 /// Every class of value that a schema can declare. Upper case sorts before lower, and "é" before both.
 constexpr std::string_view kEveryClass = R"(
@@ -201,7 +196,7 @@ TEST_F(FileFormatTest, AnOutsideReaderRecoversEveryValueAndConnection) {
 // The worked example of docs/file-format.md.
 TEST_F(FileFormatTest, ASmallLibraryHasExactlyTheseBytes) {
   LoadSchemas();
-  Files files = test::ZipFiles(SavedWith("Oak", Bitmap({"1/Mats/oak.png"})));
+  PackageFiles files = test::ZipFiles(SavedWith("Oak", Bitmap({"1/Mats/oak.png"})));
 
   const std::string header = Hex("8800 0000 ffffffff ffffffff 00000000");
   const auto only_block = [](const std::string& record) {
@@ -209,12 +204,13 @@ TEST_F(FileFormatTest, ASmallLibraryHasExactlyTheseBytes) {
            std::string(128 - record.size(), '\0');
   };
   const std::string schema = Counted("BitmapSchema");
-  EXPECT_EQ(files[kVersionTable], VersionTable());
-  EXPECT_EQ(files[kTableOfContents], Counted("Oak") + Counted("texture") + U32(0) + U32(0) + schema);
-  EXPECT_EQ(files[kIteratorStore], header + only_block(schema + Hex("00") + Counted("") + schema + U32(0) +
-                                                       Counted("") + U32(0) + U32(0)));
-  EXPECT_EQ(files[kInstanceStore], header + only_block(schema + Counted("Oak") + Counted("lib") + Hex("01") +
-                                                       Counted("oak.png") + U32(1) + test::F64(1) + U32(1)));
+  EXPECT_EQ(files[kVersionTableFile], VersionTable());
+  EXPECT_EQ(files[kContentsFile], Counted("Oak") + Counted("texture") + U32(0) + U32(0) + schema);
+  EXPECT_EQ(files[kIteratorStoreFile], header + only_block(schema + Hex("00") + Counted("") + schema +
+                                                           U32(0) + Counted("") + U32(0) + U32(0)));
+  EXPECT_EQ(files[kInstanceStoreFile],
+            header + only_block(schema + Counted("Oak") + Counted("lib") + Hex("01") + Counted("oak.png") +
+                                U32(1) + test::F64(1) + U32(1)));
 }
 
 TEST_F(FileFormatTest, ThePackagePartsHaveExactlyTheseBytes) {
@@ -223,7 +219,7 @@ TEST_F(FileFormatTest, ThePackagePartsHaveExactlyTheseBytes) {
   EXPECT_EQ(test::DecodePackage(package)["A&B é"]["image"],
             "['qel:?asset=/lib/Resources/A&B é/image/0/a%231_jpg']");
 
-  Files files = test::ZipFiles(package);
+  PackageFiles files = test::ZipFiles(package);
   const auto part = [&](const std::string& path) {
     const std::string timeless =
         std::regex_replace(files[path], std::regex(R"(>\d{4}-\d\d-\d\dT[^<]+<)"), ">T<");
@@ -283,24 +279,24 @@ TEST_F(FileFormatTest, EditsLeaveEveryBlockAccountedFor) {
 
 TEST_F(FileFormatTest, TheOutsideReaderForgivesNothing) {
   LoadSchemas();
-  const Files sound = test::ZipFiles(SavedWith("Oak", Bitmap({"oak.png"})));
+  const PackageFiles sound = test::ZipFiles(SavedWith("Oak", Bitmap({"oak.png"})));
   ASSERT_TRUE(test::DecodesExactly(test::MakeZipOf(sound)));
 
   constexpr std::size_t kUsedLength = 20;
   const struct {
-    void (*spoil)(Files&);
+    void (*spoil)(PackageFiles&);
     const char* problem;
   } cases[] = {
-      {[](Files& files) { ++files[kInstanceStore][kUsedLength]; }, "1 bytes left over"},
-      {[](Files& files) { --files[kIteratorStore][kUsedLength]; }, "ends too early"},
-      {[](Files& files) { files[kInstanceStore].append(136, '\0'); }, "lost the blocks [1]"},
-      {[](Files& files) { files[kTableOfContents] += files[kTableOfContents]; }, "used twice"},
-      {[](Files& files) { files[kVersionTable] = VersionTable("3.1", "3.1"); }, "ends too early"},
-      {[](Files& files) { files["lib/Schemas/core.xml"] += " "; }, "another frame"},
-      {[](Files& files) { files["lib/stray"] = "x"; }, "a link for each entry"},
+      {[](PackageFiles& files) { ++files[kInstanceStoreFile][kUsedLength]; }, "1 bytes left over"},
+      {[](PackageFiles& files) { --files[kIteratorStoreFile][kUsedLength]; }, "ends too early"},
+      {[](PackageFiles& files) { files[kInstanceStoreFile].append(136, '\0'); }, "lost the blocks [1]"},
+      {[](PackageFiles& files) { files[kContentsFile] += files[kContentsFile]; }, "used twice"},
+      {[](PackageFiles& files) { files[kVersionTableFile] = VersionTable("3.1", "3.1"); }, "ends too early"},
+      {[](PackageFiles& files) { files["lib/Schemas/core.xml"] += " "; }, "another frame"},
+      {[](PackageFiles& files) { files["lib/stray"] = "x"; }, "a link for each entry"},
   };
   for (const auto& [spoil, problem] : cases) {
-    Files files = sound;
+    PackageFiles files = sound;
     spoil(files);
     EXPECT_THAT(test::DecodesExactly(test::MakeZipOf(files)).message(), HasSubstr(problem));
   }
@@ -335,7 +331,7 @@ class OutsidePackageTest : public FileFormatTest, public testing::WithParamInter
       common = std::regex_replace(common, std::regex(R"(<String id="BaseSchema"[^>]*>)"),
                                   R"(<String id="BaseSchema"/>)");
     }
-    Files files = {
+    PackageFiles files = {
         {"Schemas/CommonSchema.xml", common},
         {"Schemas/EverySchema.xml",
          test::SchemaXml("EverySchema", std::string(kEveryClass).append(kOddElements))},
@@ -382,7 +378,7 @@ TEST_P(OutsidePackageTest, TakesANewPresetAndKeepsEveryValue) {
   }
 
   const std::string package = test::ReadFile(Path("a.zip"));
-  EXPECT_EQ(test::ZipFiles(package)[kVersionTable], VersionTable());
+  EXPECT_EQ(test::ZipFiles(package)[kVersionTableFile], VersionTable());
   StoredAssets saved = test::DecodePackage(package);
   // No texture library is installed, so this name reads as a plain path, and is one if it is stored again.
   EXPECT_THAT(saved["Oak color"]["image"], testing::AnyOf("'oak.png'", "['oak.png']"));
@@ -405,7 +401,7 @@ TEST_P(OutsidePackageTest, StaysSoundWhenOnlyItsVersionIsSaved) {
     ASSERT_TRUE(Save(library));
   }
   const std::string package = test::ReadFile(Path("a.zip"));
-  EXPECT_THAT(test::ZipFiles(package)[kVersionTable], testing::EndsWith("\nAssetLibVersion:12.0\n"));
+  EXPECT_THAT(test::ZipFiles(package)[kVersionTableFile], testing::EndsWith("\nAssetLibVersion:12.0\n"));
   EXPECT_THAT(test::DecodePackage(package)["Oak"], IsSupersetOf(assets_["Oak"]));
 }
 

@@ -36,11 +36,6 @@ inline std::string VersionTable(std::string_view contents = "3.1", std::string_v
          ",\nInstanceProperties:" + std::string(instance) + ",\nAssetLibVersion:1.0\n";
 }
 
-/// `text` with its first `from` replaced. Throws if there is none.
-inline std::string Replaced(std::string text, std::string_view from, std::string_view to) {
-  return text.replace(text.find(from), from.size(), to);
-}
-
 /// An asset of "NoteSchema". Its UI name is its name and a '!', and its revision is 5.
 struct Note {
   std::string name;

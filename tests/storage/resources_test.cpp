@@ -66,7 +66,7 @@ TEST_F(ResourcesTest, FilesComeBackUnderTheirNames) {
 }
 
 TEST_F(ResourcesTest, EmbedOptionChoosesTheFiles) {
-  RestartWithRegistry("[SOFTWARE\\Quorvane\\ZELKAssetLibrary\\2014]\nLibraryPaths=" + Path("system.zip"));
+  RestartWithRegistry(test::InstalledLibraries("2014", Path("system.zip")));
   LoadSchema("NoteSchema", kNoteProperties);
   folder_.Write("search/found.png", "found");
   AddSearchFolder("search");

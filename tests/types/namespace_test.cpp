@@ -104,7 +104,7 @@ TEST_F(Namespaces, ObjectsAreListedAndWalkedInSignedByteOrder) {
   EXPECT_THAT(names, ElementsAre("\xE9", "B", "a", "ab", "b"));
   EXPECT_EQ(NameOf(*--space.objects().end()), "b");
 
-  EXPECT_THAT((std::vector{NameOf(space.firstObject()), NameOf(space.objectAtOrAfter("a")),
+  EXPECT_THAT((std::vector{NameOf(space.firstObject()), NameOf(space.objectAfter("C")),
                            NameOf(space.objectAfter("a")), NameOf(space.objectAfter("b"))}),
               ElementsAre("\xE9", "a", "ab", "nothing"));
   EXPECT_THAT((std::vector{NameOf(space.lastObject()), NameOf(space.objectBefore("ab")),

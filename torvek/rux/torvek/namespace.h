@@ -63,7 +63,6 @@ class Namespace : public Handle<NamespaceImp> {
   std::size_t objectCount() const { return imp()->objects.size(); }
   NameValuePair firstObject() const;
   NameValuePair lastObject() const;
-  NameValuePair objectAtOrAfter(std::string_view name) const;
   NameValuePair objectAfter(std::string_view name) const;
   NameValuePair objectBefore(std::string_view name) const;
 

@@ -99,10 +99,6 @@ NameValuePair Namespace::firstObject() const { return PairAt(imp()->objects, imp
 
 NameValuePair Namespace::lastObject() const { return PairBefore(imp()->objects, imp()->objects.end()); }
 
-NameValuePair Namespace::objectAtOrAfter(std::string_view name) const {
-  return PairAt(imp()->objects, imp()->objects.lower_bound(name));
-}
-
 NameValuePair Namespace::objectAfter(std::string_view name) const {
   return PairAt(imp()->objects, imp()->objects.upper_bound(name));
 }

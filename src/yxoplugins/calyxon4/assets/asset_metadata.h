@@ -10,9 +10,6 @@
 // type, reads as empty.
 namespace quorvane::platform::assets {
 
-/// The read-only property that names the rules for a material's generic form.
-inline constexpr std::string_view kGenericImplementationProperty = "ImplementationGeneric";
-
 /// 1 if the first thumbnail is not empty, else 0. Further ones never count.
 std::size_t CountThumbnails(const PropertyTableImp& asset);
 

@@ -58,7 +58,7 @@ T* FindSchemaData(const ZELKSchemaDefinition& schema, std::string_view name) {
 void ZELKSchemaDefinition::GetId(IString& identifier) const { AssignRuxToIString(name(), identifier); }
 
 void ZELKSchemaDefinition::GetAssetType(IString& type) const {
-  if (const rux::string* declared = FindSchemaAssetType(*this)) AssignRuxToIString(*declared, type);
+  AssignIfFound(FindSchemaAssetType(*this), type);
 }
 
 const rux::string& ZELKSchemaDefinition::asset_type() const {
@@ -139,9 +139,7 @@ bool ZELKSchemaDefinition::AddAlias(const PropertyAlias& entry) {
 }
 
 bool ZELKSchemaDefinition::ResolvePropertyAlias(const IString& alias, IString& property) const {
-  const rux::string* aliased = FindAliasedName(IStringToRux(alias));
-  if (aliased) AssignRuxToIString(*aliased, property);
-  return aliased != nullptr;
+  return AssignIfFound(FindAliasedName(IStringToRux(alias)), property);
 }
 
 const rux::string* ZELKSchemaDefinition::FindAliasedName(std::string_view alias) const {
@@ -152,9 +150,7 @@ const rux::string* ZELKSchemaDefinition::FindAliasedName(std::string_view alias)
 }
 
 bool ZELKSchemaDefinition::GetAliasOfProperty(const IString& property, IString& alias) const {
-  const rux::string* found = FindAliasOf(IStringToRux(property));
-  if (found) AssignRuxToIString(*found, alias);
-  return found != nullptr;
+  return AssignIfFound(FindAliasOf(IStringToRux(property)), alias);
 }
 
 const rux::string* ZELKSchemaDefinition::FindAliasOf(std::string_view property) const {

@@ -18,8 +18,7 @@ struct SchemaPropertyRecord;
 /// The schema at which every chain of bases ends.
 inline constexpr std::string_view kCommonSchemaId = "CommonSchema";
 
-/// The read-only integer that tells which of two schemas of one identifier is the newer.
-inline constexpr std::string_view kSchemaVersionProperty = "SchemaVersion";
+/// Of two schemas of one identifier, the one with the higher "SchemaVersion" is the newer.
 inline constexpr std::uint32_t kFirstSchemaVersion = 1;
 
 /// The asset of AssetKind::kSchema. Its name is its identifier, and its properties, the inherited ones
@@ -106,8 +105,7 @@ class ZELKSchemaDefinition final : public PropertyTable<IAssetSchema> {
   static bool Merge(ZELKSchemaDefinition& source, ZELKSchemaDefinition& target);
 
   /// Whether this schema or one of its bases is marked modified, or lacks a property that the global schema
-  /// of its identifier has by now. It compares all properties, so ask once for a commit and not once for an
-  /// asset.
+  /// of its identifier has by now. It compares all properties, so ask once per commit, not per asset.
   bool IsModified() const;
   void set_modified(bool modified) { modified_ = modified; }
 
@@ -122,8 +120,7 @@ class ZELKSchemaDefinition final : public PropertyTable<IAssetSchema> {
 
   /// Writes the document in one piece at the archive's position; a library's schema first has the library
   /// embed the files it names. False, with nothing written, if the archive takes no writes, the identifier is
-  /// empty, a text holds what XML cannot, or this is a library's schema and ReadsBackUnchanged() is false for
-  /// it.
+  /// empty, a text holds what XML cannot, or this is a library's schema that fails ReadsBackUnchanged().
   bool WriteXml(rux::archive::iarchive& archive);
 
  private:

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "calyxon4/assets/schema_family.h"
 #include "calyxon4/assets/schema_xml_reader.h"
 #include "calyxon4/properties/asset_copies.h"
 #include "calyxon4/properties/asset_namespaces.h"
@@ -17,8 +18,6 @@
 
 namespace quorvane::platform::assets {
 namespace {
-
-constexpr std::string_view kSchemaIdSuffix = "Schema";
 
 /// A base file is loaded from within the parse of the file that names it, so each takes stack.
 constexpr std::size_t kMaxNestedSchemaFiles = 64;
@@ -169,9 +168,9 @@ IntrusivePtr<AssetDefinition> SchemaManager::CreateAssetDefinition(ZELKSchemaDef
                                                                    const rux::string& name) {
   if (!schema || schema->asset_type().empty() || pending_schemas_.contains(schema->name())) return nullptr;
   const std::string_view id = schema->name();
-  const rux::string chosen_name = name.empty() ? rux::string(id.substr(0, id.find(kSchemaIdSuffix))) : name;
+  const rux::string chosen_name = name.empty() ? rux::string(SchemaFamilyOf(id)) : name;
   const torvek::Namespace space = FindTmpAssetNamespace(*schema);
-  const bool is_shared = space && chosen_name + kSchemaIdSuffix == id;
+  const bool is_shared = space && chosen_name + kSchemaSuffix == id;
 
   IntrusivePtr<AssetDefinition> definition(is_shared ? AsDefinition(FindAsset(space, chosen_name)) : nullptr);
   if (definition) {

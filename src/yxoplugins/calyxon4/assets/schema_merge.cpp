@@ -43,13 +43,6 @@ PropertyFlags FlagsLostInDocuments(const PropertyBase& property) {
   return is_plain_scalar ? PropertyFlags::None : PropertyFlags::Distance;
 }
 
-std::vector<std::int32_t> SortedSelection(const PropertyBase& choice) {
-  const std::span<const std::int32_t> values = choice.Items<std::int32_t>();
-  std::vector<std::int32_t> sorted(values.begin(), values.end());
-  std::ranges::sort(sorted);
-  return sorted;
-}
-
 /// Whether two properties differ only in what a document does not keep: the order of selected choices, or
 /// bounds without a limit.
 bool HaveSameDocument(const PropertyBase& a, const PropertyBase& b) {

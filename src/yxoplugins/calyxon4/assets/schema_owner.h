@@ -14,8 +14,7 @@ class SchemaOwner {
     kCurrent,
     /// DefinitionIteratorProperties 3.0: texture URIs may be declared as plain URIs.
     kPlainTextureUris,
-    /// DefinitionIteratorProperties 3.1 with InstanceProperties 3.0: the flag `Metadata` is not to be
-    /// trusted.
+    /// DefinitionIteratorProperties 3.1 with InstanceProperties 3.0: the flag `Metadata` is unreliable.
     kStrayMetadataFlags,
   };
 

@@ -172,9 +172,7 @@ XmlElement WriteColorProperty(const PropertyBase& property) {
 std::optional<XmlElement> WriteChoiceProperty(const PropertyBase& property) {
   const ZELKChoiceList* choices = property.descriptor().choices.get();
   if (!choices) return std::nullopt;
-  const std::span<const std::int32_t> values = property.Items<std::int32_t>();
-  std::vector<std::int32_t> selected(values.begin(), values.end());
-  std::ranges::sort(selected);
+  const std::vector<std::int32_t> selected = SortedSelection(property);
 
   XmlElement node = StartProperty(element::kChoice, property);
   std::vector<rux::string> names;
@@ -231,13 +229,19 @@ bool IsImplied(const ZELKSchemaDefinition& schema, const PropertyBase& property)
          inherited->GetValue()->IsEqual(property.GetValue());
 }
 
-/// A unit of length gives any element the flag `Distance`. It does no harm, as only scalars are written with
-/// it.
+/// A unit of length gives any element the flag `Distance`. That is harmless: only scalars write it.
 std::uint32_t FlagConflictsOf(const PropertyBase& property) {
   return CheckPropertyFlagConflicts(property.GetType(), property.GetFlags() & ~PropertyFlags::Distance);
 }
 
 }  // namespace
+
+std::vector<std::int32_t> SortedSelection(const PropertyBase& choice) {
+  const std::span<const std::int32_t> values = choice.Items<std::int32_t>();
+  std::vector<std::int32_t> sorted(values.begin(), values.end());
+  std::ranges::sort(sorted);
+  return sorted;
+}
 
 XmlElement BuildXmlTree(ZELKSchemaDefinition& schema, WritePass pass) {
   XmlElement root(element::kRoot);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "calyxon4/assets/schema_definition.h"
 #include "calyxon4/assets/xml_element.h"
 #include "calyxon4/properties/zelk_bounds.h"
@@ -15,6 +18,9 @@ enum class WritePass {
 inline bool HasLimit(const ZELKBounds* bounds) {
   return bounds && (bounds->HasMinimum() || bounds->HasMaximum());
 }
+
+/// The values that `choice` has selected, ascending: a document does not keep their order.
+std::vector<std::int32_t> SortedSelection(const PropertyBase& choice);
 
 /// The document of `schema`. It leaves out the properties that equal the base's in flags and value, and those
 /// whose flags conflict.

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <utility>
 
+#include "calyxon4/assets/schema_family.h"
 #include "calyxon4/assets/schema_manager.h"
 #include "calyxon4/legacy/legacy_object_names.h"
 #include "calyxon4/legacy/legacy_property_reader.h"
@@ -14,7 +15,6 @@
 #include "calyxon4/properties/property_names.h"
 #include "calyxon4/services/number_text.h"
 #include "calyxon4/storage/general_library.h"
-#include "calyxon4/storage/name_tables.h"
 #include "rux/common/archive/memory.h"
 #include "rux/common/scope_exit.h"
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <iterator>
 
+#include "calyxon4/assets/schema_family.h"
 #include "calyxon4/properties/property_names.h"
 #include "calyxon4/services/text.h"
 #include "calyxon4/services/uri.h"
 #include "calyxon4/services/xml_text.h"
-#include "calyxon4/storage/name_tables.h"
 #include "rux/common/path.h"
 
 namespace quorvane::platform::assets {

@@ -25,7 +25,7 @@ bool IsWritten(std::string_view name, std::string_view legacy_name, std::string_
 
 bool IsLeftToDefinition(const PropertyBase& property, const PropertyTableImp* definition) {
   if (!definition || property.Has(PropertyFlags::DefinitionIteratorData)) return false;
-  if (property.name() == kVersionProperty || property.name() == kRevisionProperty) return false;
+  if (IsVersionOrRevision(property.name())) return false;
   return property.IsEqual(definition->FindPropertyByName(property.name()));
 }
 

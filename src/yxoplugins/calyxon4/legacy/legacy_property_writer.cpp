@@ -38,10 +38,6 @@ ClassSpelling SpellingOf(ValueClass value_class) {
   return row == std::end(kClassSpellings) ? ClassSpelling{value_class, "string", ""} : *row;
 }
 
-bool IsVersionOrRevision(std::string_view name) {
-  return name == kVersionProperty || name == kRevisionProperty;
-}
-
 std::string_view LegacyValueKeyword(std::string_view legacy_name, ValueClass value_class) {
   const std::string_view keyword = SpellingOf(value_class).keyword;
   return keyword == "int32" && IsVersionOrRevision(legacy_name) ? "uint32" : keyword;

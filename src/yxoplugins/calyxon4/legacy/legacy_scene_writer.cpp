@@ -9,7 +9,9 @@
 #include "calyxon4/properties/property_names.h"
 #include "calyxon4/services/number_text.h"
 #include "calyxon4/services/xml_text.h"
+#include "calyxon4/storage/asset_trees.h"
 #include "calyxon4/storage/general_library.h"
+#include "calyxon4/storage/name_tables.h"
 #include "calyxon4/storage/property_texts.h"
 #include "calyxon4/storage/qel_fs.h"
 #include "rux/common/archive/binary.h"
@@ -25,9 +27,8 @@ constexpr char kObjectSetId[] = "0";
 constexpr char kRootNodeId[] = "1";
 constexpr std::uint64_t kFirstAssetId = 2;
 
-// Older readers get exactly the bytes they have always got, stray blanks included.
+// These texts are fixed byte for byte for older readers, stray blanks included.
 
-constexpr std::string_view kXmlDeclaration = R"(<?xml version="1.0" encoding="utf-8" ?>)";
 constexpr std::string_view kDocumentStart = R"(<root version="1" name="root"><group name="default">)";
 constexpr std::string_view kDocumentEnd = "</group></root>";
 
@@ -63,20 +64,9 @@ constexpr std::string_view kConsolidatedGeometry =
 constexpr std::string_view kSceneSettings =
     R"(<group name="YXO scene settings"><group name="properties" /> </group> )";
 
-/// Calls `visit` with each connected asset and the name of its property. A scene holds the connections of the
-/// instance group only.
-void ForEachConnection(const PropertyTableImp& asset, auto visit) {
-  for (const PropertyGroup::Entry& entry : asset.Group(GroupId::kInstance)) {
-    for (const AssetSymbolLink& link : entry.property().links()) visit(*link.asset, entry.name);
-  }
-}
-
 /// The assets that get their ids before `asset` does, the first of them last.
 std::vector<PropertyTableImp*> StackDependencies(PropertyTableImp& asset) {
-  std::vector<PropertyTableImp*> dependencies;
-  ForEachConnection(asset, [&](PropertyTableImp& connected, const rux::string& /*property*/) {
-    dependencies.push_back(&connected);
-  });
+  std::vector<PropertyTableImp*> dependencies = CollectConnectedAssets(asset);
   asset.ResolveDefinition();
   if (asset.kind() == AssetKind::kInstance && asset.GetBase()) dependencies.push_back(asset.GetBase().get());
   std::ranges::reverse(dependencies);
@@ -167,9 +157,12 @@ void LegacySceneWriter::RecordAsset(PropertyTableImp& asset) {
   object.asset = &asset;
   object.id = NextId();
   if (object.definition()) object.definitionId = ids_.at(object.definition());
-  ForEachConnection(asset, [&](const PropertyTableImp& connected, const rux::string& property) {
-    object.connections.push_back({ids_.at(&connected), property});
-  });
+  // A scene holds the connections of the instance group only.
+  for (const PropertyGroup::Entry& entry : asset.Group(GroupId::kInstance)) {
+    for (const AssetSymbolLink& link : entry.property().links()) {
+      object.connections.push_back({ids_.at(link.asset.get()), entry.name});
+    }
+  }
   object.type = FindLegacyAssetType(object.Text(kAssetTypeProperty));
 
   EmbedFiles(object);

@@ -11,10 +11,10 @@ namespace quorvane::platform::assets {
 
 LibraryFile::LibraryFile(Place place, LibraryOpenMode mode, StoreAccess access)
     : place_(std::move(place)), mode_(mode), access_(access), file_writable_(!IsReadOnlyFile(path())) {
-  if (access == StoreAccess::kReadWrite && !AcquireLock()) rux::raise<FileCreateErr>(kLockedAtOpening);
+  if (access == StoreAccess::kReadWrite && !CreateLockFile()) rux::raise<FileCreateErr>(kLockedAtOpening);
 
   if (IsWorkingCopy()) {
-    file_ = WorkingCopy::Of(path(), place_.manager.GetTempFs());
+    file_ = MakeWorkingCopy();
     if (!file_) rux::raise<FileCreateErr>(kCannotCopy);
   } else {
     file_ = std::make_unique<OriginalFile>(path());
@@ -25,7 +25,7 @@ LibraryFile::LibraryFile(Place place, LibraryOpenMode mode, StoreAccess access)
 LibraryFile::LibraryFile(Place place, LibraryOpenMode mode, const rux::string& identifier,
                          EmbedOption embed_option)
     : place_(std::move(place)), mode_(mode), access_(StoreAccess::kReadWrite), file_writable_(true) {
-  if (!AcquireLock()) rux::raise<FileCreateErr>(kLockedAtCreation);
+  if (!CreateLockFile()) rux::raise<FileCreateErr>(kLockedAtCreation);
 
   if (IsWorkingCopy()) {
     file_ = std::make_unique<WorkingCopy>(place_.manager.GetTempFs(), nullptr);
@@ -58,7 +58,7 @@ bool LibraryFile::Save() {
 
 bool LibraryFile::ReopenForWriting() {
   file_writable_ = !IsReadOnlyFile(path());
-  if (!file_writable_ || !loaded_ || !AcquireLock()) return false;
+  if (!file_writable_ || !loaded_ || !CreateLockFile()) return false;
   if (!loaded_->Reopen(StoreAccess::kReadWrite)) {
     lock_.reset();
     return false;
@@ -77,7 +77,7 @@ bool LibraryFile::ReopenReadOnly() {
 bool LibraryFile::Reload() {
   file_writable_ = !IsReadOnlyFile(path());
   if (!IsWorkingCopy()) return false;
-  std::unique_ptr<PackageFile> copy = WorkingCopy::Of(path(), place_.manager.GetTempFs());
+  std::unique_ptr<PackageFile> copy = MakeWorkingCopy();
   if (!copy) return false;
 
   // The new engine needs the name of the old one's namespace, so the old one has to go first.
@@ -98,7 +98,13 @@ LoadedPackage& LibraryFile::loaded() const {
   return *loaded_;
 }
 
-bool LibraryFile::AcquireLock() {
+std::unique_ptr<PackageFile> LibraryFile::MakeWorkingCopy() const {
+  torvek::fs::IVfs& temporary_folder = place_.manager.GetTempFs();
+  const rux::archive::archive_ptr original = rux::fs::open_archive(path(), rux::fs::open_mode::read);
+  return original ? std::make_unique<WorkingCopy>(temporary_folder, original.get()) : nullptr;
+}
+
+bool LibraryFile::CreateLockFile() {
   if (!IsWorkingCopy()) return true;
   if (lock_) return false;
   lock_ = os::LockFile::Acquire(path());

@@ -15,8 +15,7 @@ enum class LibraryOpenMode : std::uint32_t {
   kWorkingCopy = 1,  ///< On a copy in the temporary folder; a writer holds the lock.
 };
 
-/// Ties an open library to its file: the present access, the lock, the working copy and what is loaded from
-/// it.
+/// Ties an open library to its file: the present access, the lock, the working copy and what is loaded.
 class LibraryFile {
  public:
   using Place = LoadedPackage::Place;
@@ -62,8 +61,11 @@ class LibraryFile {
 
   LoadedPackage& loaded() const;
 
-  /// Answers whether the library may be written now, which takes the lock if it is a working copy.
-  bool AcquireLock();
+  /// Null if the library file cannot be opened.
+  std::unique_ptr<PackageFile> MakeWorkingCopy() const;
+
+  /// Answers whether the library may be written now. Only a working copy needs the lock for that.
+  bool CreateLockFile();
   void ReleaseLock();
 
   void Load(PackageFile& file);

@@ -32,7 +32,9 @@ archive_ptr OpenOrRaise(PackageFile& file, StoreAccess access, rux::throw_site s
 class LoadedPackage::Zip {
  public:
   Zip(PackageFile& file, archive_ptr archive, const char* cache_name, const rux::string& path)
-      : archive_(std::move(archive)), cache_(cache_name), fs_(archive_.get(), &cache_, path, false) {
+      : archive_(std::move(archive)),
+        cache_(cache_name),
+        fs_(archive_.get(), &cache_, path, /*commit_on_close=*/false) {
     fs_.setPackageReplacer([this, &file](iarchive& zip) -> iarchive& {
       archive_ = file.Store(zip);
       return *archive_;

@@ -1,6 +1,7 @@
 #include "calyxon4/manager/package_file.h"
 
 #include <exception>
+#include <string_view>
 
 #include "calyxon4/manager/library_file_errors.h"
 #include "calyxon4/manager/temporary_folder.h"
@@ -58,11 +59,6 @@ WorkingCopy::WorkingCopy(torvek::fs::IVfs& temporary_folder, iarchive* content)
 }
 
 WorkingCopy::~WorkingCopy() { Discard(temporary_folder_, path_); }
-
-std::unique_ptr<WorkingCopy> WorkingCopy::Of(std::string_view path, torvek::fs::IVfs& temporary_folder) {
-  const archive_ptr original = rux::fs::open_archive(path, open_mode::read);
-  return original ? std::make_unique<WorkingCopy>(temporary_folder, original.get()) : nullptr;
-}
 
 archive_ptr WorkingCopy::Open(StoreAccess access) {
   return temporary_folder_.openArchive(path_, ModeFor(access), open_flags::must_exist);

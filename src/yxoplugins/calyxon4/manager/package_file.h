@@ -1,8 +1,6 @@
 #pragma once
 
-#include <memory>
 #include <optional>
-#include <string_view>
 #include <utility>
 
 #include "calyxon4/storage/library_options.h"
@@ -48,9 +46,6 @@ class WorkingCopy final : public PackageFile {
   /// A copy of `content`, or an empty file for null. Throws if it cannot be written in full.
   WorkingCopy(torvek::fs::IVfs& temporary_folder, rux::archive::iarchive* content);
   ~WorkingCopy() override;
-
-  /// A copy of the file at `path`; null if that cannot be opened.
-  static std::unique_ptr<WorkingCopy> Of(std::string_view path, torvek::fs::IVfs& temporary_folder);
 
   rux::archive::archive_ptr Open(StoreAccess access) override;
   rux::archive::archive_ptr Store(rux::archive::iarchive& zip) override;

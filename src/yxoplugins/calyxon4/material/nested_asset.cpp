@@ -1,6 +1,7 @@
 #include "calyxon4/material/nested_asset.h"
 
 #include "calyxon4/assets/asset_definition.h"
+#include "calyxon4/assets/schema_family.h"
 #include "calyxon4/services/string_conversions.h"
 #include "calyxon4/storage/system_library.h"
 
@@ -21,8 +22,8 @@ IntrusivePtr<AssetInstance> CreateNestedAsset(MaterialContext& context, std::str
     const AssetPtr preset = FindDefinitionById(*library, name);
     return preset ? Adopt(library->CreateInstance(AsDefinition(preset.get()))) : nullptr;
   }
-  const rux::string stem(name == "Clouds" ? "Hemispherical" : name);
-  IAssetSchema* schema = context.FindSchema(RuxToUtf8String(stem + "Schema"));
+  const rux::string family(name == "Clouds" ? "Hemispherical" : name);
+  IAssetSchema* schema = context.FindSchema(RuxToUtf8String(family + kSchemaSuffix));
   return schema ? Adopt(context.CreateAssetInstance(schema, UTF8String(), UTF8String())) : nullptr;
 }
 

@@ -44,8 +44,7 @@ std::vector<PropertyTableImp*> AssetRoot::UnlistedAssets() const {
   return assets;
 }
 
-// A dying asset releases those that it links. They wait in a queue, since a file decides how long the chain
-// is.
+// A dying asset releases those that it links. They wait in a queue, as a file sets the chain's length.
 void AssetRoot::Bury(CalyxonAsset& cell) noexcept {
   cell.unlink();
   dying_.push_back(cell);

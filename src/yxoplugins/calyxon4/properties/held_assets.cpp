@@ -13,8 +13,7 @@ namespace {
 /// For each asset, the indices of those that it holds: one for each reference.
 using ReferenceGraph = std::vector<std::vector<std::size_t>>;
 
-// A link of the read-only group is left out, and so counts as held from outside: other assets share that
-// group.
+// Other assets share the read-only group, so its links are left out and count as held from outside.
 ReferenceGraph ReferencesAmong(std::span<PropertyTableImp* const> assets) {
   std::unordered_map<const PropertyTableImp*, std::size_t> index_of(assets.size());
   for (std::size_t i = 0; i < assets.size(); ++i) index_of.emplace(assets[i], i);

@@ -42,8 +42,7 @@ class PropertyBase : public IProperty {
   PropertyBase& operator=(const PropertyBase& other);
   ~PropertyBase() override = default;
 
-  /// Gives the property a descriptor of its own, without bounds or choices. `record_type` is that of its
-  /// record.
+  /// Gives the property a descriptor of its own, without bounds or choices. Its record is a `record_type`.
   void Initialize(torvek::Type record_type, rux::string name, rux::string label, PropertyFlags flags,
                   PropertyContext& context);
 

@@ -25,8 +25,10 @@ inline constexpr std::string_view kVersionGuidProperty = "VersionGUID";
 // GroupId::kReadOnly
 inline constexpr std::string_view kAdvancedUiDefinitionProperty = "AdvancedUIDefinition";
 inline constexpr std::string_view kAssetTypeProperty = "assettype";
+inline constexpr std::string_view kGenericImplementationProperty = "ImplementationGeneric";
 inline constexpr std::string_view kLocalNameProperty = "localname";
 inline constexpr std::string_view kLocalTypeProperty = "localtype";
+inline constexpr std::string_view kSchemaVersionProperty = "SchemaVersion";
 inline constexpr std::string_view kUiDefinitionProperty = "UIDefinition";
 
 // Values of kAssetTypeProperty.

@@ -11,9 +11,7 @@ namespace quorvane::platform::assets {
 template <ValueClass Class, class I, class Shape>
 class StringValueTemplate : public IndexedValueTemplate<Class, I, Shape> {
  public:
-  void Get(IString& text, std::uint64_t index) const final {
-    if (const rux::string* stored = this->GetAt(index)) AssignRuxToIString(*stored, text);
-  }
+  void Get(IString& text, std::uint64_t index) const final { AssignIfFound(this->GetAt(index), text); }
 
   bool Set(const IString& text, std::uint64_t index) override {
     return this->SetAt(IStringToRux(text), index);

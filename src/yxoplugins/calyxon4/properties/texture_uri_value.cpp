@@ -19,6 +19,7 @@ constexpr std::uint32_t kNoPathKind = IProperty::IUriValue::kNoPathKind;
 
 std::uint32_t TexturePathKind(std::string_view path) {
   if (!path.starts_with(kSkiesFolder)) return path.find("/Mats/") == 1 ? UriPathKind(path) : kNoPathKind;
+  // The skies of the first three texture sets lie in the folders "3" to "5".
   const char set = path[path.rfind('/') - 1];
   return set >= '3' && set <= '5' ? static_cast<std::uint32_t>(set - '3') : kNoPathKind;
 }

@@ -9,8 +9,7 @@
 
 namespace quorvane::platform::assets {
 
-// With BinaryValue, GeneralUnitsValue and TextureURIValue, these are all the classes that a property can be
-// of.
+// With BinaryValue, GeneralUnitsValue and TextureURIValue, these are all the classes of properties.
 
 using BooleanValue =
     NumberValueTemplate<ValueClass::kBooleanValue, IProperty::IBooleanValue, SingleShape<bool>>;

@@ -4,14 +4,6 @@
 #include "quorvane/platform/assets/localization_manager.h"
 
 namespace quorvane::platform::assets {
-namespace {
-
-bool AssignIfFound(const rux::string* text, IString& message) {
-  if (text) AssignRuxToIString(*text, message);
-  return text != nullptr;
-}
-
-}  // namespace
 
 ILocalization::ILocalization() : table_(nullptr) {}
 ILocalization::ILocalization(ILocalizationImp* table) : table_(table) {}

@@ -19,4 +19,9 @@ WideString RuxToWideString(std::string_view text) { return WideString(RuxToUtf8S
 
 void AssignRuxToIString(std::string_view text, IString& target) { target.set(RuxToUtf8String(text)); }
 
+bool AssignIfFound(const rux::string* text, IString& target) {
+  if (text) AssignRuxToIString(*text, target);
+  return text != nullptr;
+}
+
 }  // namespace quorvane::platform::assets

@@ -23,4 +23,7 @@ WideString RuxToWideString(std::string_view text);
 /// Replaces the content of `target`, which keeps its own encoding.
 void AssignRuxToIString(std::string_view text, IString& target);
 
+/// Assigns `*text`; false, with `target` unchanged, if `text` is null.
+bool AssignIfFound(const rux::string* text, IString& target);
+
 }  // namespace quorvane::platform::assets

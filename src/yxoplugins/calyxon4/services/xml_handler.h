@@ -38,8 +38,7 @@ class IXmlCallBack {
   ~IXmlCallBack() = default;
 };
 
-/// Reads XML documents into a listener: `XmlHandler(&listener).Parse(archive)`. External entities are not
-/// read.
+/// Reads XML documents into a listener: `XmlHandler(&listener).Parse(archive)`. Skips external entities.
 class XmlHandler {
  public:
   explicit XmlHandler(IXmlCallBack* listener) : listener_(listener) {}

@@ -67,7 +67,7 @@ bool AssetSerializer::RegisterAsset(IAssetInstance* asset, core::string::IString
 }
 
 bool AssetSerializer::SetOptions(const SerializeOptions* options) {
-  if (!options || (options->legacy_layout && !system_library_.Get())) return false;
+  if (!options || (options->legacy_layout && !system_library_.GetSystemLibrary())) return false;
   options_ = ToEmbedOption(*options);
   return true;
 }

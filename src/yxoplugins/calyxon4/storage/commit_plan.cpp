@@ -100,7 +100,7 @@ void CommitPlan::Write() {
   RecordWriter writer(library_.stores, library_.embedder, library_.usage);
   for (const Rewrite& rewrite : rewrites_) writer.WriteAsset(*rewrite.asset, *rewrite.schema);
   library_.schema_files.WriteSchemas(schema_documents_);
-  library_.table_of_contents.Write(assets_);
+  library_.table_of_contents.WriteTableOfContents(assets_);
   library_.stores.Flush();
   if (upgrades_records_ || library_.versions.IsDirty()) WriteStreamVersionTable();
   library_.package.StoreEmbedOption();

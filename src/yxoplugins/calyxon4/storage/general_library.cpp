@@ -42,7 +42,8 @@ void LoadCurrentLayout(LibraryContent& library, StoreAccess access) {
 
   const AssetKind kind =
       library.usage == LibraryUsage::kDeserialize ? AssetKind::kInstance : AssetKind::kDefinition;
-  library.table_of_contents.Read(library.versions, library.manager, kind, library.namespaces.asset);
+  library.table_of_contents.ReadTableOfContents(library.versions, library.manager, kind,
+                                                library.namespaces.asset);
   const std::vector<PropertyTableImp*> assets = ListAssets(library.namespaces.asset);
   for (PropertyTableImp* asset : assets) asset->set_needs_writing(marker.has_value());
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "calyxon4/assets/asset_instance.h"
+#include "calyxon4/assets/schema_family.h"
 #include "calyxon4/properties/property_base.h"
 #include "calyxon4/properties/property_helpers.h"
 #include "calyxon4/properties/property_names.h"

@@ -5,6 +5,7 @@
 #include "calyxon4/services/number_text.h"
 #include "calyxon4/storage/library_errors.h"
 #include "calyxon4/storage/library_paths.h"
+#include "calyxon4/storage/name_tables.h"
 #include "calyxon4/storage/qel_fs.h"
 #include "calyxon4/storage/resource_names.h"
 #include "rux/common/archive/binary.h"
@@ -23,10 +24,7 @@ constexpr rux::throw_site kNoRootFolder{kLibrarySource, 241};
 constexpr rux::throw_site kCannotCreateFolders{kLibrarySource, 294};
 constexpr rux::throw_site kCannotCreateLegacyFolders{kLibrarySource, 305};
 
-constexpr char kIdentifierProperty[] = "identifier";
 constexpr char kEmbedOptionProperty[] = "embed option";
-constexpr char kReadOnlyProperty[] = "read only";
-constexpr char kInteropContentProperty[] = "interop content";
 constexpr char kTrue[] = "1";
 
 /// Readers of the legacy layout expect these, though an asset library has no geometry to put into them.

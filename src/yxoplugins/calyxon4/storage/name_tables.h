@@ -5,14 +5,6 @@
 // The fixed vocabulary of stored libraries. Every lookup compares exact bytes.
 namespace quorvane::platform::assets {
 
-/// A schema's name is the name of its family followed by this.
-inline constexpr std::string_view kSchemaSuffix = "Schema";
-
-/// What stands before the first kSchemaSuffix in `schema_name`; all of it if there is none.
-constexpr std::string_view SchemaFamilyOf(std::string_view schema_name) {
-  return schema_name.substr(0, schema_name.find(kSchemaSuffix));
-}
-
 /// Whether `name`, which comes without the suffix, is a schema family that the legacy layout can hold.
 bool IsSchemaFamily(std::string_view name);
 
@@ -36,6 +28,14 @@ inline constexpr std::string_view kDescriptorPart = "quorvane-design-package.xml
 
 /// Whether the last name of `path` is none of those four.
 bool IsUserPath(std::string_view path);
+
+/// What those parts and the streams of a legacy scene start with.
+inline constexpr std::string_view kXmlDeclaration = R"(<?xml version="1.0" encoding="utf-8" ?>)";
+
+// Properties of a package's folders and links.
+inline constexpr char kIdentifierProperty[] = "identifier";
+inline constexpr char kInteropContentProperty[] = "interop content";
+inline constexpr char kReadOnlyProperty[] = "read only";
 
 /// The content type of files with `extension`, which comes without its '.'.
 std::string_view ContentTypeOfExtension(std::string_view extension);

@@ -28,14 +28,11 @@ using NameSet = std::set<rux::string, rux::name_less>;
 
 constexpr rux::throw_site kCannotOpenPart{"qelfs", 299};
 
-constexpr std::string_view kXmlDeclaration = R"(<?xml version="1.0" encoding="utf-8" ?>)";
 constexpr std::string_view kRootTag = R"(<root version="1" name="root">)";
 constexpr std::string_view kContentTypesTag =
     R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)";
 constexpr std::string_view kDescriptor =
     "<formats><format>http://schema.quorvane.example/design-package/2009</format></formats>";
-
-constexpr std::string_view kIdentifierProperty = "identifier";
 
 /// Readers of the legacy layout expect these tables in the "core.xml" of its folder.
 constexpr std::string_view kLegacyGroup =
@@ -99,8 +96,7 @@ void AppendLink(string_builder& xml, std::string_view name, bool is_folder, cons
   xml << "</link>";
 }
 
-/// A zip extracts an entry to open it. Damage to bytes that are about to go must not keep it from being
-/// saved.
+/// A zip extracts an entry to open it. Damage to bytes that are about to go must not prevent a save.
 rux::archive::archive_ptr OpenToReplace(IVfs& stored, std::string_view path) {
   const auto open = [&] {
     return stored.openArchive(path, rux::fs::open_mode::write, rux::fs::open_flags::open_or_create);
@@ -122,7 +118,7 @@ class PartWriter {
     WriteConnections("");
     WriteContentTypes();
     WritePart(kDescriptorPart, kDescriptor);
-    for (const rux::string& folder : folders_) WriteCorePart(folder);
+    WriteCoreParts();
   }
 
  private:
@@ -155,6 +151,10 @@ class PartWriter {
           << ContentTypeOfExtension(extension) << R"("/>)";
     }
     WritePart(kContentTypesPart, xml << "</Types>");
+  }
+
+  void WriteCoreParts() {
+    for (const rux::string& folder : folders_) WriteCorePart(folder);
   }
 
   void WriteCorePart(const rux::string& folder) {

@@ -83,8 +83,8 @@ void PackageProperties::SetLink(const rux::string& folder, const rux::string& na
 void PackageProperties::InitPackageProperties() {
   PackagePropertyMap& root = nodes_[""];
   InitHistory(root);
-  Set(root, "identifier", {"uuid", NewUuidString()});
-  Set(root, "read only", {"bool", "0"});
+  Set(root, kIdentifierProperty, {"uuid", NewUuidString()});
+  Set(root, kReadOnlyProperty, {"bool", "0"});
   Set(root, "last saved", {"string", ""});
 }
 
@@ -103,7 +103,7 @@ void PackageProperties::InitFileProperties(std::string_view path) {
   Set(link.properties, "name", {"uri", entry.name});
   Set(link.properties, "type", {"string", rux::string(ContentTypeOfExtension(extension))});
   Set(link.properties, "created", {"time", W3CTimeNow()});
-  Set(link.properties, "interop content", {"bool", "0"});
+  Set(link.properties, kInteropContentProperty, {"bool", "0"});
 }
 
 void PackageProperties::Erase(std::string_view path) {

@@ -31,7 +31,9 @@ bool PresetEditor::CreatePreset(PropertyTableImp& source, const rux::string& ide
                                 std::span<const PropertyAssignment> values, bool apply_to_connected) {
   if (!CanStore(source)) return false;
   if (PropertyTableImp* stored = FindAsset(namespaces_.asset, identifier)) {
-    for (const rux::string& aspect : index_.ForgetReplacedPreset(*stored, source)) DeleteAsset(aspect, true);
+    for (const rux::string& aspect : index_.ForgetReplacedPreset(*stored, source)) {
+      DeleteAsset(aspect, /*disconnect_references=*/true);
+    }
   } else if (index_.IsNameTaken(source)) {
     return false;
   }
@@ -96,7 +98,7 @@ bool PresetEditor::RemovePreset(PropertyTableImp& definition) {
 void PresetEditor::RemoveOwnPreset(PropertyTableImp& preset) {
   const rux::string name = preset.name();
   index_.ForgetPreset(preset);
-  DeleteAsset(name, true);
+  DeleteAsset(name, /*disconnect_references=*/true);
 }
 
 void PresetEditor::DeleteAsset(const rux::string& name, bool disconnect_references) {

@@ -65,8 +65,7 @@ void PropertyStores::Flush() {
   StoreOf(GroupId::kInstance).Flush();
 }
 
-// The wrong id of a damaged asset may be that of a free block. A record that began there would pass for its
-// own.
+// The wrong id of a damaged asset may name a free block. A record that began there would pass for its own.
 DataStoreRecord PropertyStores::Store::CreateUnnamedRecord(std::uint64_t size) {
   DataStoreRecord record = records->CreateRecord(size);
   while (uses.contains(record.Id())) {

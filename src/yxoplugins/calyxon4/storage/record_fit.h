@@ -3,8 +3,7 @@
 #include "calyxon4/properties/property_base.h"
 #include "calyxon4/properties/property_table_imp.h"
 
-// An asset is written by its library's copy of a schema, which may contradict the schema that it was made
-// from.
+// An asset is written by its library's copy of a schema, which may contradict the one it was made from.
 namespace quorvane::platform::assets {
 
 /// A property of `asset` whose value or connections would not be read back from records written by `schema`;

@@ -11,7 +11,7 @@
 
 namespace quorvane::platform::assets {
 
-/// How the records of an older library differ from those written today.
+/// How the records of an older library differ from those of the current format.
 struct RecordDialect {
   bool has_version_guid = true;
   /// If there is one, "BaseSchema" has its field in the instance record instead of the other: right after the

@@ -73,8 +73,7 @@ void RecordWriter::WriteTextsAs(const PropertyGroup::Entry& declared, PropertyBa
   const std::span<rux::string> texts = TextsOf(value);
   AssignTexts(converted, texts);
   WriteValue(converted, form, owner_name, out);
-  // The asset must go on referring to what was embedded, as the local file may be gone when it is next
-  // written.
+  // The asset must go on referring to what was embedded, as the local file may be gone by the next commit.
   const std::span<rux::string> written = TextsOf(converted);
   std::copy_n(written.begin(), std::min(written.size(), texts.size()), texts.begin());
 }

@@ -9,7 +9,7 @@
 
 namespace quorvane::platform::assets {
 
-/// Writes the two records of one asset after another.
+/// Writes the two records of each asset, reusing its buffers from one to the next.
 class RecordWriter {
  public:
   RecordWriter(PropertyStores& stores, ResourceEmbedder& embedder, LibraryUsage usage)

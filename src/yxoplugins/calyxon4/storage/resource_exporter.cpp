@@ -110,7 +110,8 @@ void ResourceExporter::ExportThumbnail(PropertyTableImp& asset) {
   const std::span<rux::string> paths = thumbnail ? TextsOf(*thumbnail) : std::span<rux::string>();
   if (paths.empty() || !HasAssetUriPrefix(rux::fs::to_rux_path(paths.front()))) return;
   try {
-    const std::optional<ExportedResource> exported = ExportResources(paths.front(), {}, false);
+    const std::optional<ExportedResource> exported =
+        ExportResources(paths.front(), {}, /*reuse_existing=*/false);
     paths.front() = exported ? exported->path : rux::string();
   } catch (const std::exception&) {
     // A thumbnail is not worth failing the load for.

@@ -53,8 +53,8 @@ class SchemaFiles {
   StorageContext& manager_;
   LibraryPackage& package_;
   LibrarySchemas& schemas_;
-  std::map<rux::string, rux::string, rux::name_less>
-      loaded_from_;  ///< The identifier in each file as loaded.
+  /// The identifier in each file as loaded.
+  std::map<rux::string, rux::string, rux::name_less> loaded_from_;
   std::map<const PropertyTableImp*, StoredLayout> stored_layouts_;
   std::optional<rux::string> migration_marker_;
 };

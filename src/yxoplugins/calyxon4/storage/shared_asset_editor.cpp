@@ -14,7 +14,8 @@ bool SharedAssetEditor::DeleteSharedAssets(std::string_view name, std::string_vi
   const rux::string key = DisplayKey(name, local_type);
   const auto entry = index_.aspects().find(key);
   if (entry == index_.aspects().end()) return false;
-  for (const rux::string& aspect : entry->second) presets_.DeleteAsset(aspect, true);
+  for (const rux::string& aspect : entry->second)
+    presets_.DeleteAsset(aspect, /*disconnect_references=*/true);
   index_.ForgetAspects(key);
   return true;
 }
@@ -79,7 +80,7 @@ std::optional<rux::string> SharedAssetEditor::RemoveMaterial(const rux::string& 
     for (const auto& [key, name] : aspect_by_key) {
       if (PropertyTableImp* aspect = loader_.GetAsset(name)) presets_.RemoveOwnPreset(*aspect);
     }
-    presets_.DeleteAsset(identifier, true);
+    presets_.DeleteAsset(identifier, /*disconnect_references=*/true);
   }
   // By the name that it was found under, which need not be its own interface name.
   index_.ForgetMaterial(identifier, display_name);

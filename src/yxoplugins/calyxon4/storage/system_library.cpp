@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "calyxon4/assets/schema_family.h"
 #include "calyxon4/services/string_conversions.h"
 #include "calyxon4/storage/name_tables.h"
 #include "rux/common/scope_exit.h"
@@ -22,7 +23,7 @@ AssetPtr FindDefinitionById(IAssetLibrary& library, std::string_view identifier)
   return AssetPtr(TableOf(definition));
 }
 
-IAssetLibrary* SystemLibrary::Get() {
+IAssetLibrary* SystemLibrary::GetSystemLibrary() {
   if (!opened_) {
     if (IAssetLibrary* const open = manager_.FindAssetLibrary(UTF8String(kSystemLibraryId))) return open;
     opened_ = OpenNewestInstalled();
@@ -31,7 +32,7 @@ IAssetLibrary* SystemLibrary::Get() {
 }
 
 AssetPtr SystemLibrary::FindDefinition(const PropertyTableImp* schema) {
-  for (IAssetLibrary* const library = Get(); library && schema; schema = schema->schema()) {
+  for (IAssetLibrary* const library = GetSystemLibrary(); library && schema; schema = schema->schema()) {
     const std::string_view family = SchemaFamilyOf(schema->name());
     if (family.empty()) continue;
     if (AssetPtr definition = FindDefinitionById(*library, family)) return definition;

@@ -19,7 +19,7 @@ class SystemLibrary {
   explicit SystemLibrary(IAssetLibraryManager& manager) : manager_(manager) {}
 
   /// The one that is open, else the installed library of the highest version; null if there is neither.
-  IAssetLibrary* Get();
+  IAssetLibrary* GetSystemLibrary();
 
   /// The definition that is named for the family of `schema`, or else of the nearest of its base schemas that
   /// has one. Null if there is none, or no library.

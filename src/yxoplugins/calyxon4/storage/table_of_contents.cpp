@@ -68,8 +68,8 @@ rux::buffer EncodeTableOfContents(std::span<const TableOfContentsRecord> entries
   return bytes;
 }
 
-void TableOfContents::Read(const StreamVersionTable& versions, PropertyContext& context, AssetKind kind,
-                           torvek::Namespace space) {
+void TableOfContents::ReadTableOfContents(const StreamVersionTable& versions, PropertyContext& context,
+                                          AssetKind kind, torvek::Namespace space) {
   if (!versions.CanReadTableOfContents()) rux::raise<QelVersionErr>(kNewerFormat);
   const auto stream = package_.OpenInputArchive(package_.root_path() + kTableOfContentsStream);
   if (!stream) rux::raise<QelFsErr>(kMissing);
@@ -80,7 +80,7 @@ void TableOfContents::Read(const StreamVersionTable& versions, PropertyContext& 
   }
 }
 
-void TableOfContents::Write(std::span<PropertyTableImp* const> assets) {
+void TableOfContents::WriteTableOfContents(std::span<PropertyTableImp* const> assets) {
   std::map<std::string_view, const TableOfContentsRecord*> read_by_id;
   if (std::ranges::any_of(assets, [](const PropertyTableImp* asset) { return IsDamaged(*asset); })) {
     for (const TableOfContentsRecord& entry : as_read_) read_by_id[entry.id] = &entry;

@@ -33,12 +33,12 @@ class TableOfContents {
 
   /// Registers one pinned, unread asset of `kind` in `space` for each entry; of two with one id the later
   /// wins. Throws QelVersionErr, QelFsErr or rux::archive::read_failed.
-  void Read(const StreamVersionTable& versions, PropertyContext& context, AssetKind kind,
-            torvek::Namespace space);
+  void ReadTableOfContents(const StreamVersionTable& versions, PropertyContext& context, AssetKind kind,
+                           torvek::Namespace space);
 
   /// Lists `assets`, all of which have been loaded. A damaged one keeps the entry that was read for it.
   /// Throws QelFsErr.
-  void Write(std::span<PropertyTableImp* const> assets);
+  void WriteTableOfContents(std::span<PropertyTableImp* const> assets);
 
  private:
   LibraryPackage& package_;
