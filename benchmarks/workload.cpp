@@ -126,8 +126,9 @@ void Workload::SetRandomValues(assets::IAssetInstance& instance) {
     }
     return false;
   };
-  for (const auto& [kind, name] : fields_)
+  for (const auto& [kind, name] : fields_) {
     Check(set(kind, instance.FindProperty(name)->GetValue()), "set a value");
+  }
 }
 
 void Workload::ReadValues(assets::IAssetDefinition::IIterator& at) const {

@@ -38,8 +38,9 @@ std::optional<EntryStatus> Status(std::string_view path) {
 
 std::optional<EntryStatus> CheckedStatus(std::string_view path) {
   const std::optional<EntryStatus> status = Status(path);
-  if (!status && (errno == EIO || errno == ENOMEM))
+  if (!status && (errno == EIO || errno == ENOMEM)) {
     throw std::system_error(errno, std::generic_category(), "stat");
+  }
   return status;
 }
 

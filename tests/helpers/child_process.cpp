@@ -44,8 +44,9 @@ bool ChildProcess::WasKilled() {
 }
 
 void GiveUpRoot() {
-  if (geteuid() == 0)
+  if (geteuid() == 0) {
     Check(setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0, "setuid");
+  }
 }
 
 void LimitFileSize(std::uint64_t bytes) {

@@ -51,8 +51,9 @@ std::vector<ZipEntry> ReadZip(std::string_view zip) {
   const TempFolder folder;
   const std::string output = RunPython(kReadScript, {folder.Write("read.zip", zip)});
   std::vector<ZipEntry> entries;
-  for (std::string_view texts = output; !texts.empty();)
+  for (std::string_view texts = output; !texts.empty();) {
     entries.push_back({TakeCounted(texts), TakeCounted(texts)});
+  }
   return entries;
 }
 

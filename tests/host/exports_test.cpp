@@ -24,8 +24,9 @@ TEST(ExportsTest, OnlyThePublicInterfaceIsExported) {
   const ToolResult symbols = RunTool({"nm", "-D", "--defined-only", "--demangle", "-j", SHARED_LIBRARY});
   ASSERT_THAT(symbols.output, testing::HasSubstr("GetIAssetLibraryManager()"));
   std::istringstream lines(symbols.output);
-  for (std::string symbol; std::getline(lines, symbol);)
+  for (std::string symbol; std::getline(lines, symbol);) {
     EXPECT_TRUE(regex_match(symbol, public_name)) << symbol;
+  }
 }
 
 TEST(ExportsTest, EveryFactoryAndIdentifierCanBeLinked) {

@@ -166,8 +166,9 @@ INTERCEPT(int, fsync, (int /*file*/)) {
 }  // namespace test
 
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (test::Interceptor("operator new", test::CallKind::kAllocation).fault() != test::Fault::kNone)
+  if (test::Interceptor("operator new", test::CallKind::kAllocation).fault() != test::Fault::kNone) {
     return nullptr;
+  }
   return std::malloc(size);
 }
 

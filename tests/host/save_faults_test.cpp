@@ -309,8 +309,9 @@ TEST(FaultInjectorTest, InterceptsEveryFileCallThatTheLibraryImports) {
   std::vector<std::string> file_calls;
   for (std::string line; std::getline(imports, line);) {
     std::smatch match;
-    if (regex_match(line, match, import) && regex_search(match.str(1), file_call))
+    if (regex_match(line, match, import) && regex_search(match.str(1), file_call)) {
       file_calls.push_back(match[1]);
+    }
   }
   EXPECT_THAT(file_calls, testing::Contains("rename"));
   for (const std::string& call : file_calls) {

@@ -176,8 +176,9 @@ TEST_F(LegacyConversionTest, RefusedCommitLeavesTheFileAndTheValues) {
 TEST_F(LegacyConversionTest, OddButCompleteScenesConvert) {
   LegacyScene indented = SoundScene();
   for (std::string* group : {&indented.objects, &indented.connecting}) {
-    for (std::size_t at = 0; (at = group->find("><", at)) != std::string::npos; ++at)
+    for (std::size_t at = 0; (at = group->find("><", at)) != std::string::npos; ++at) {
       group->insert(at + 1, "\n  ");
+    }
   }
   LegacyScene structural = SoundScene();
   structural.objects +=

@@ -102,8 +102,9 @@ std::string Describe(const PropertyBase& output) {
   if (const auto* integer = output.Data<std::int32_t>()) text += Exactly(*integer);
   if (const auto* flag = output.Data<bool>()) text += Exactly(*flag);
   if (const auto* word = output.Data<rux::string>()) text.append(" ").append(word->view());
-  if (const auto* length = output.Data<torvek::UnitsValue>())
+  if (const auto* length = output.Data<torvek::UnitsValue>()) {
     text += Exactly(length->unit) + Exactly(length->value);
+  }
   if (const auto* color = output.Data<torvek::Color4>()) {
     for (const double channel : *color) text += Exactly(channel);
   }

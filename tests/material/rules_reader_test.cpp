@@ -117,8 +117,9 @@ TEST_F(RulesReaderTest, IgnoresIncompleteAndMisplacedElements) {
 }
 
 TEST_F(RulesReaderTest, ThrowsOnMalformedXml) {
-  for (const std::string_view xml : {"", "<r>", "<r><a></r></a>"})
+  for (const std::string_view xml : {"", "<r>", "<r><a></r></a>"}) {
     EXPECT_THROW(Parse(xml), xml_malformed_ex) << xml;
+  }
 }
 
 }  // namespace

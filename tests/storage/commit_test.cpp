@@ -418,8 +418,9 @@ TEST_F(CommitTest, IteratorRecordHoldsPlainValuesOnlyAndInstanceRecordNoMapChann
   {
     const auto odd = NewInstance("OddSchema");
     SetTexts(odd, "Icon", {"1/Mats/a.png"});
-    for (const char* name : {"Linked", "texture_MapChannel", "unifiedbitmap_MapChannel"})
+    for (const char* name : {"Linked", "texture_MapChannel", "unifiedbitmap_MapChannel"}) {
       SetInteger(odd, name, 3);
+    }
     const auto library = Create(kFile, "lib");
     AddPreset(library, "odd", odd);
     EXPECT_TRUE(Save(library));

@@ -13,8 +13,9 @@ TEST(NameTables, CompareExactBytes) {
        {"Ceramic", "DecalMap", "Decalmap", "Swatch-TexturePreview-MentalRay", "SwatchScene"}) {
     EXPECT_TRUE(IsSchemaFamily(name)) << name;
   }
-  for (const char* name : {"decalmap", "CeramicSchema", "Swatch", ""})
+  for (const char* name : {"decalmap", "CeramicSchema", "Swatch", ""}) {
     EXPECT_FALSE(IsSchemaFamily(name)) << name;
+  }
   EXPECT_TRUE(IsAssetCategory("RPCGeometry"));
   EXPECT_FALSE(IsAssetCategory("rpcgeometry"));
   EXPECT_EQ(ContentTypeOfExtension("jpg"), "image/png");

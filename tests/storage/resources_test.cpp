@@ -50,8 +50,9 @@ TEST_F(ResourcesTest, FilesComeBackUnderTheirNames) {
   };
   {
     const auto library = Create(kFile, "lib", kEmbed);
-    for (const auto& file : files)
+    for (const auto& file : files) {
       AddPreset(library, "p " + file.stored, NewNote(1, folder_.Write(file.name, file.name)));
+    }
     AddPreset(library, "empty", NewNote(1, "file://" + folder_.Write("empty.png", "")));
     EXPECT_TRUE(Save(library));
   }
@@ -94,8 +95,9 @@ TEST_F(ResourcesTest, EmbedOptionChoosesTheFiles) {
     }
     EXPECT_TRUE(Save(library));
     std::string embedded;
-    for (std::size_t i = 0; i < std::size(values); ++i)
+    for (std::size_t i = 0; i < std::size(values); ++i) {
       embedded += FileOf(library, std::to_string(i)) == values[i] ? '-' : '+';
+    }
     // All presets share the copy of the first.
     embedded += GetText(Preset(library, "6"), "thumbnail") == Uri("0/thumbnail/0/thumb_png") ? '+' : '-';
     EXPECT_EQ(embedded, c.embedded) << c.option;
@@ -184,8 +186,9 @@ TEST_F(ResourcesTest, ExportNeverReplacesAFile) {
   EXPECT_EQ(Export(library, Path("brick.jpg"), ""), Path("brick.jpg"));
   EXPECT_EQ(Export(library, brick, ""), Export(library, brick, ""));
 
-  for (int taken = 3; taken <= 102; ++taken)
+  for (int taken = 3; taken <= 102; ++taken) {
     folder_.Write("out/brick(" + std::to_string(taken) + ").jpg", "taken");
+  }
   EXPECT_EQ(Export(library, brick), kNoExport);
   EXPECT_EQ(ReadFile(Path("out/brick(102).jpg")), "taken");
   EXPECT_EQ(Export(library, brick), "out/brick(103).jpg");
@@ -197,8 +200,9 @@ TEST_F(ResourcesTest, ExportNeverReplacesAFile) {
 
 TEST_F(ResourcesTest, ExportStaysInsideItsFolder) {
   PackageFiles files = HandmadeLibrary({});
-  for (const char* name : {"_", "._", "_.", ".._", "..%252Fup_png"})
+  for (const char* name : {"_", "._", "_.", ".._", "..%252Fup_png"}) {
     files["lib/Resources/" + std::string(name)] = "x";
+  }
   Install(files);
   const auto library = Open(kFile);
 

@@ -14,8 +14,9 @@ bool SharedAssetEditor::DeleteSharedAssets(std::string_view name, std::string_vi
   const rux::string key = DisplayKey(name, local_type);
   const auto entry = index_.aspects().find(key);
   if (entry == index_.aspects().end()) return false;
-  for (const rux::string& aspect : entry->second)
+  for (const rux::string& aspect : entry->second) {
     presets_.DeleteAsset(aspect, /*disconnect_references=*/true);
+  }
   index_.ForgetAspects(key);
   return true;
 }

@@ -82,8 +82,9 @@ std::size_t find_end_record(std::string_view tail) {
   constexpr std::string_view kNoComment("\0\0", 2);
   constexpr std::size_t kRecordSize = kEndSignatureBytes.size() + sizeof(end_fields) + kNoComment.size();
   const std::size_t last_place = tail.size() - std::min(tail.size(), kRecordSize);
-  if (tail.substr(last_place).starts_with(kEndSignatureBytes) && tail.ends_with(kNoComment))
+  if (tail.substr(last_place).starts_with(kEndSignatureBytes) && tail.ends_with(kNoComment)) {
     return last_place;
+  }
   return tail.rfind(kEndSignatureBytes);
 }
 

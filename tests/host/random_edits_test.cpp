@@ -82,7 +82,7 @@ Tree TreeOf(const Model& model, const std::string& name) {
 std::string FileContent(int number) { return std::string(number * kTextPerNumber, 'f'); }
 
 /// Plays a host that edits three libraries at random, and keeps plain models of what they must hold.
-class RandomSessionTest : public ManagerTest, public testing::WithParamInterface<int> {
+class RandomEditsTest : public ManagerTest, public testing::WithParamInterface<int> {
  protected:
   struct Library {
     std::string name;
@@ -98,7 +98,7 @@ class RandomSessionTest : public ManagerTest, public testing::WithParamInterface
     Tree model;
   };
 
-  RandomSessionTest() {
+  RandomEditsTest() {
     for (int number = 1; number < kNumbers; ++number) WriteFile(FilePath(number), FileContent(number));
     LoadSchemas();
     for (Library& library : libraries_) {
@@ -108,7 +108,7 @@ class RandomSessionTest : public ManagerTest, public testing::WithParamInterface
   }
 
   void TakeStep() {
-    using Self = RandomSessionTest;
+    using Self = RandomEditsTest;
     static constexpr void (Self::*kSteps[])(Library&) = {
         &Self::MakeInstance,  &Self::TakeInstance, &Self::StoreInstance, &Self::StoreInstance,
         &Self::StoreInstance, &Self::CopyPreset,   &Self::RemovePreset,  &Self::EditInstance,
@@ -370,7 +370,7 @@ class RandomSessionTest : public ManagerTest, public testing::WithParamInterface
   Held<IAssetDefinition::IIterator> iterator_;
 };
 
-TEST_P(RandomSessionTest, LibrariesHoldWhatTheModelsDo) {
+TEST_P(RandomEditsTest, LibrariesHoldWhatTheModelsDo) {
   for (int step = 0; step < 250 && !HasFailure(); ++step) {
     SCOPED_TRACE(step);
     TakeStep();
@@ -378,7 +378,7 @@ TEST_P(RandomSessionTest, LibrariesHoldWhatTheModelsDo) {
   CheckFiles();
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomSessionTest, testing::Range(0, 2));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomEditsTest, testing::Range(0, 2));
 
 }  // namespace
 }  // namespace quorvane::platform::assets
