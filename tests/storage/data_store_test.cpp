@@ -180,6 +180,7 @@ TEST(DataStore, DamagedStreamsAreRefused) {
       {Header() + Block(kNone, 129, 1), bad(329, "")},
       {Header() + Block(1, 128, 1) + Block(kNone, 129, 0), bad(340, "")},
       {Header() + Block(1, 128, 1) + Block(1, 128, 0), bad(340, "")},
+      {Header() + Block(1, 128, 1) + Block(kNone, 1, 1), bad(340, "")},
       {Header().substr(0, 15), cut},
       {Header(0, 0) + Block(0x20000000, 0, 0), cut},
       {Header() + Block(0x20000001, 128, 1) + Block(kNone, 1, 0), cut},

@@ -198,7 +198,13 @@ void DataStore::SaveBlockHeader(BlockNumber block, const BlockHeader& header) {
 std::uint32_t DataStoreRecord::Size() const {
   if (size_) return *size_;
   std::uint64_t size = 0;
-  store_->WalkRecord(id_, [&](BlockNumber, const DataStore::BlockHeader& header) { size += header.used; });
+  store_->WalkRecord(id_, [&](BlockNumber block, const DataStore::BlockHeader& header) {
+    // The chain of a store that was cut short leads to whatever has been appended since.
+    if (header.head == kHead && RecordId{block} != id_) {
+      rux::raise<bad_datastore>(kBadRecordChain, "corrupted data: the chain leads into another record");
+    }
+    size += header.used;
+  });
   if (size > kLongestStream) rux::raise<bad_datastore>(kBadRecordChain, "corrupted data: record too long");
   return size_.emplace(static_cast<std::uint32_t>(size));
 }
