@@ -250,12 +250,13 @@ TEST_P(SaveFaultsTest, LackOfMemoryLosesNothing) {
 }
 
 TEST_P(SaveFaultsTest, KilledProcessLeavesTheOldFileOrTheNew) {
-  const std::string litter = Path("litter");
-  std::filesystem::create_directory(litter);
   // Each child finds the locks and half-written files of those before it, and the last one must succeed.
   for (std::size_t turn = 0; !HasFailure(); ++turn) {
     SCOPED_TRACE("at call " + std::to_string(turn));
     RestartManager();
+    // Children of one second draw the same temporary names, and would use them all up in a shared folder.
+    const std::string litter = Path("litter/" + std::to_string(turn));
+    std::filesystem::create_directories(litter);
     ChildProcess child([&] {
       const ScopedVariable temporary_root("TMPDIR", litter);
       Prepare();
