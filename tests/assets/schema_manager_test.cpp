@@ -226,5 +226,44 @@ TEST_F(SchemaManagerTest, AnInstanceOfALoadersSchemaCanBeReleasedAfterTheLoader)
   loader.reset();
 }
 
+TEST_F(SchemaManagerTest, AnInstanceOfALoadersSchemaWorksOnAsBeforeWhenTheLoaderLetsGo) {
+  // The manager's "Middle" has an alias that the loader's lacks, and keeps it when the loader's is merged in.
+  LoadSchema("Middle", std::string(kMiddle) + R"(<PropertyAlias alias="global" id="p"/>)");
+  const struct {
+    const char* name;
+    bool commit;
+    bool release;
+  } kEnds[] = {
+      {"commit", true, false},
+      {"commit and release", true, true},
+      {"release", false, true},
+  };
+  for (const auto& end : kEnds) {
+    SCOPED_TRACE(end.name);
+    Loader loader = NewLoader();
+    Feed(loader, kCommonSchemaXml);
+    Feed(loader, SchemaXml("Middle", kMiddle));
+    IAssetSchema* leaf = Feed(loader, SchemaXml("Leaf", kLeaf, "Middle"));
+    const auto instance = Hold(Required(manager().CreateAssetInstance(leaf, Utf8(), Utf8()), "an instance"));
+    if (end.commit) {
+      ASSERT_TRUE(loader->Commit());
+    }
+    if (end.release) loader.reset();
+
+    EXPECT_FALSE(instance->FindProperty(Utf8("missing")));
+    EXPECT_FALSE(instance->FindProperty(Utf8("global")));
+    EXPECT_EQ(GetInteger(instance, "alias"), 2);
+    for (const char* id : {"Leaf", "Middle", "CommonSchema"}) {
+      EXPECT_TRUE(instance->IsOfSchema(Utf8(id))) << id;
+    }
+    EXPECT_FALSE(instance->IsOfSchema(Utf8("Other")));
+    EXPECT_EQ(TextOf(instance->GetSchema(), &IAssetSchema::GetId), "Leaf");
+
+    const auto clone = Hold(Required(instance->Clone(), "a clone"));
+    EXPECT_EQ(GetInteger(clone, "alias"), 2);
+    EXPECT_EQ(GetInteger(Hold(instance->GetDefinition()), "alias"), 2);
+  }
+}
+
 }  // namespace
 }  // namespace test
