@@ -13,6 +13,7 @@ namespace test {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 class SchemaManagerTest : public SchemaTest {
  protected:
@@ -165,6 +166,38 @@ TEST_F(SchemaManagerTest, OnlyLoadingByPathLetsMalformedXmlThrow) {
 
   WriteSchema("Broken", "CommonSchema");
   EXPECT_TRUE(LoadFile(derived)->GetBaseSchema());
+}
+
+TEST_F(SchemaManagerTest, ADocumentWithoutIdentifierIsRefusedByEveryLoaderAndRegistersNothing) {
+  LoadFile(common_file_);
+  const struct {
+    const char* name;
+    const char* uid;
+  } kDocuments[] = {
+      {"no UID", ""},
+      {"an empty UID", R"(<UID val=""/>)"},
+      {"two names in UID", R"(<UID val="A,B"/>)"},
+  };
+  for (const auto& document : kDocuments) {
+    SCOPED_TRACE(document.name);
+    const std::string xml = std::string("<AssetSchema>") + document.uid +
+                            R"(<Base val="CommonSchema"/><type val="materialappearance"/></AssetSchema>)";
+    const std::string file = folder_.Write("Nameless.xml", xml);
+    const std::string refused_file = R"(Cannot load a schema without "UID" from ")" + file + "\".";
+    const Loader loader = NewLoader();
+    Feed(loader, kCommonSchemaXml);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      EXPECT_FALSE(Feed(loader, xml));
+      EXPECT_THAT(TakeReports(), HasSubstr(R"(Cannot load a schema without "UID" from a stream.)"));
+      EXPECT_FALSE(LoadFile(file));
+      EXPECT_THAT(TakeReports(), HasSubstr(refused_file));
+      EXPECT_FALSE(LoadByName("Nameless"));
+      EXPECT_THAT(TakeReports(), HasSubstr(refused_file));
+    }
+    EXPECT_TRUE(loader->Commit());
+    EXPECT_FALSE(manager().FindSchema(Utf8()));
+    EXPECT_THAT(RegisteredIds(), ElementsAre("CommonSchema"));
+  }
 }
 
 TEST_F(SchemaManagerTest, AnOverrideTakesTheBasesFlagsAsFarAsTheySuitItsClass) {
