@@ -13,6 +13,7 @@ namespace test {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 class SchemaManagerTest : public SchemaTest {
  protected:
@@ -167,6 +168,38 @@ TEST_F(SchemaManagerTest, OnlyLoadingByPathLetsMalformedXmlThrow) {
   EXPECT_TRUE(LoadFile(derived)->GetBaseSchema());
 }
 
+TEST_F(SchemaManagerTest, ADocumentWithoutIdentifierIsRefusedByEveryLoaderAndRegistersNothing) {
+  LoadFile(common_file_);
+  const struct {
+    const char* name;
+    const char* uid;
+  } kDocuments[] = {
+      {"no UID", ""},
+      {"an empty UID", R"(<UID val=""/>)"},
+      {"two names in UID", R"(<UID val="A,B"/>)"},
+  };
+  for (const auto& document : kDocuments) {
+    SCOPED_TRACE(document.name);
+    const std::string xml = std::string("<AssetSchema>") + document.uid +
+                            R"(<Base val="CommonSchema"/><type val="materialappearance"/></AssetSchema>)";
+    const std::string file = folder_.Write("Nameless.xml", xml);
+    const std::string refused_file = R"(Cannot load a schema without "UID" from ")" + file + "\".";
+    const Loader loader = NewLoader();
+    Feed(loader, kCommonSchemaXml);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      EXPECT_FALSE(Feed(loader, xml));
+      EXPECT_THAT(TakeReports(), HasSubstr(R"(Cannot load a schema without "UID" from a stream.)"));
+      EXPECT_FALSE(LoadFile(file));
+      EXPECT_THAT(TakeReports(), HasSubstr(refused_file));
+      EXPECT_FALSE(LoadByName("Nameless"));
+      EXPECT_THAT(TakeReports(), HasSubstr(refused_file));
+    }
+    EXPECT_TRUE(loader->Commit());
+    EXPECT_FALSE(manager().FindSchema(Utf8()));
+    EXPECT_THAT(RegisteredIds(), ElementsAre("CommonSchema"));
+  }
+}
+
 TEST_F(SchemaManagerTest, AnOverrideTakesTheBasesFlagsAsFarAsTheySuitItsClass) {
   const std::string common = CommonWith(
       R"(<TextureURI id="single"/><TextureURI id="texture" local="true"/><Float id="list"/><URL id="moved" readonly="true"/>)");
@@ -224,6 +257,45 @@ TEST_F(SchemaManagerTest, AnInstanceOfALoadersSchemaCanBeReleasedAfterTheLoader)
   const auto released = instantiate(kDemoProperties, "");
   EXPECT_EQ(GetScalar(released, "gloss"), 0.5);
   loader.reset();
+}
+
+TEST_F(SchemaManagerTest, AnInstanceOfALoadersSchemaWorksOnAsBeforeWhenTheLoaderLetsGo) {
+  // The manager's "Middle" has an alias that the loader's lacks, and keeps it when the loader's is merged in.
+  LoadSchema("Middle", std::string(kMiddle) + R"(<PropertyAlias alias="global" id="p"/>)");
+  const struct {
+    const char* name;
+    bool commit;
+    bool release;
+  } kEnds[] = {
+      {"commit", true, false},
+      {"commit and release", true, true},
+      {"release", false, true},
+  };
+  for (const auto& end : kEnds) {
+    SCOPED_TRACE(end.name);
+    Loader loader = NewLoader();
+    Feed(loader, kCommonSchemaXml);
+    Feed(loader, SchemaXml("Middle", kMiddle));
+    IAssetSchema* leaf = Feed(loader, SchemaXml("Leaf", kLeaf, "Middle"));
+    const auto instance = Hold(Required(manager().CreateAssetInstance(leaf, Utf8(), Utf8()), "an instance"));
+    if (end.commit) {
+      ASSERT_TRUE(loader->Commit());
+    }
+    if (end.release) loader.reset();
+
+    EXPECT_FALSE(instance->FindProperty(Utf8("missing")));
+    EXPECT_FALSE(instance->FindProperty(Utf8("global")));
+    EXPECT_EQ(GetInteger(instance, "alias"), 2);
+    for (const char* id : {"Leaf", "Middle", "CommonSchema"}) {
+      EXPECT_TRUE(instance->IsOfSchema(Utf8(id))) << id;
+    }
+    EXPECT_FALSE(instance->IsOfSchema(Utf8("Other")));
+    EXPECT_EQ(TextOf(instance->GetSchema(), &IAssetSchema::GetId), "Leaf");
+
+    const auto clone = Hold(Required(instance->Clone(), "a clone"));
+    EXPECT_EQ(GetInteger(clone, "alias"), 2);
+    EXPECT_EQ(GetInteger(Hold(instance->GetDefinition()), "alias"), 2);
+  }
 }
 
 }  // namespace

@@ -68,6 +68,8 @@ TEST_F(EngineTest, PackageThatIsNoLibraryThrowsAndLeavesNothingBehind) {
       {kInstanceStoreFile, std::nullopt, "generallibrary(1057)"},
       {"lib/Schemas/stray.txt", "<AssetSchema><UID val='NoBase'/></AssetSchema>", "generallibrary(744)"},
       {"lib/Schemas/folder/inside.xml", "", "generallibrary(744)"},
+      {"lib/Schemas/nameless.xml", "<AssetSchema><Base val='CommonSchema'/></AssetSchema>",
+       "generallibrary(744)"},
       {"lib/Schemas/stray.txt", "no XML", "("},
       {kContentsFile, Counted("cut off") + U32(99), "("},
   };

@@ -14,10 +14,11 @@ class CALYXON_API ISchemaBatchLoader {
   /// last `Shutdown`.
   static ISchemaBatchLoader* Create();
 
-  /// Reads one document from the start of the stream, and closes the stream. The schema belongs to the loader
-  /// and is gone after a successful `Commit`, or `Release`; from then on an instance made of it can only be
-  /// released. For an identifier that the loader has already, it warns and answers the earlier schema. Null
-  /// if the stream fails, the document is malformed, or a schema other than "CommonSchema" names no base.
+  /// Reads one document from the start of the stream, and closes the stream. The schema belongs to the
+  /// loader, and the pointer is not to be used after a successful `Commit`, or `Release`; an instance made of
+  /// the schema works on as before. For an identifier that the loader has already, it warns and answers the
+  /// earlier schema. Null if the stream fails, the document is malformed, or a schema other than
+  /// "CommonSchema" names no base.
   virtual IAssetSchema* LoadSchema(core::io::IDataReader* reader) = 0;
 
   /// Registers the loaded schemas with the manager and empties the loader, which can be used again. False,

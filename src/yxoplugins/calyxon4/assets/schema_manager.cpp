@@ -58,6 +58,11 @@ void CatchUp(AssetDefinition& definition, const ZELKSchemaDefinition& schema) {
   }
 }
 
+Refusal RefuseNamelessSchema(std::string_view document) {
+  if (document.empty()) return Refuse("Cannot load a schema without \"UID\" from a stream.");
+  return Refuse("Cannot load a schema without \"UID\" from \"", document, "\".");
+}
+
 void StampDefinition(AssetDefinition& definition, ZELKSchemaDefinition& schema,
                      const rux::string& library_id) {
   definition.set_schema(&schema);
@@ -70,9 +75,12 @@ void StampDefinition(AssetDefinition& definition, ZELKSchemaDefinition& schema,
 
 }  // namespace
 
-ZELKSchemaDefinition* SchemaManager::LoadSchema(rux::archive::iarchive& archive, std::string_view source) {
+ZELKSchemaDefinition* SchemaManager::LoadSchema(rux::archive::iarchive& archive, std::string_view document,
+                                                std::string_view source) {
   if (!archive.query_reader() || !archive.query_random()) return nullptr;
   const SchemaPtr schema = ReadSchemaDocument(manager_, archive, source);
+  // Known by no name, it could neither be found nor stored, and would stand in for every other such document.
+  if (schema->name().empty()) return RefuseNamelessSchema(document);
   if (ZELKSchemaDefinition* known = FindSchema(schema->name())) {
     ReportWarning("Try to load a loaded schema.");
     return known;
@@ -109,7 +117,7 @@ ZELKSchemaDefinition* SchemaManager::LoadSchemaFile(std::string_view path) {
 
   files_being_loaded_.push_back(std::move(normal_path));
   const rux::scope_exit done([this] { files_being_loaded_.pop_back(); });
-  return LoadSchema(*file, path);
+  return LoadSchema(*file, path, path);
 }
 
 ZELKSchemaDefinition* SchemaManager::LoadSchemaWithBase(std::string_view name, std::string_view folder) {
@@ -135,7 +143,7 @@ ZELKSchemaDefinition* SchemaManager::LoadFromFolder(std::string_view name, std::
   if (name.empty() || folder.empty()) return nullptr;
   const rux::string path = NormalizePath(rux::string(folder) + "/" + name + ".xml");
   const rux::archive::archive_ptr file = rux::fs::open_archive(path, rux::fs::open_mode::read);
-  return file ? LoadSchema(*file) : nullptr;
+  return file ? LoadSchema(*file, path) : nullptr;
 }
 
 ZELKSchemaDefinition* SchemaManager::CreateSchema(const rux::string& id, const rux::string& asset_type,

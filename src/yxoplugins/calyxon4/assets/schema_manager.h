@@ -26,11 +26,14 @@ class SchemaManager {
   SchemaManager(const SchemaManager&) = delete;
   SchemaManager& operator=(const SchemaManager&) = delete;
 
-  /// Reads one document, and registers or parks its schema. If `source`, the path of the document, is not
-  /// empty, the base file that it names is loaded into the global schemas. For an identifier that is known,
-  /// it warns and answers the known schema. Null if the archive cannot read and seek, or a schema other than
-  /// "CommonSchema" names no base. Throws xml_malformed_ex.
-  ZELKSchemaDefinition* LoadSchema(rux::archive::iarchive& archive, std::string_view source = {});
+  /// Reads one document, and registers or parks its schema. Reports name the document by `document`, its
+  /// path, or as a stream if that is empty. If `source`, the path of the document, is not empty, the base
+  /// file that it names is loaded into the global schemas. For an identifier that is known, it warns and
+  /// answers the known schema. Null if the archive cannot read and seek, or a schema other than
+  /// "CommonSchema" names no base; null with a report, keeping nothing, if the document gives no identifier.
+  /// Throws xml_malformed_ex.
+  ZELKSchemaDefinition* LoadSchema(rux::archive::iarchive& archive, std::string_view document = {},
+                                   std::string_view source = {});
 
   /// Null also where LoadSchema throws.
   ZELKSchemaDefinition* LoadSchemaFromReader(core::io::IDataReader* reader);

@@ -26,6 +26,7 @@ ReferenceGraph ReferencesAmong(std::span<PropertyTableImp* const> assets) {
       }
     };
     add(assets[i]->GetBase());
+    add(assets[i]->held_schema());
     for (const GroupId id : kStoredGroups) {
       for (const PropertyGroup::Entry& entry : assets[i]->Group(id)) {
         for (const AssetSymbolLink& link : entry.property().links()) add(link.asset);

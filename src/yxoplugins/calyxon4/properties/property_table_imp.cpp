@@ -57,6 +57,11 @@ rux::string PropertyTableImp::GetFullName() const {
   return space_ && space_.parent() ? space_.fullName() + tail : tail;
 }
 
+void PropertyTableImp::set_schema(PropertyTableImp* schema) {
+  schema_ = schema;
+  held_schema_ = AssetPtr(kind_ == AssetKind::kSchema ? schema : nullptr);
+}
+
 void PropertyTableImp::Destroy() {
   if (!pinned_) cell_->Destroy();
 }

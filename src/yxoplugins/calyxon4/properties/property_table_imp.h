@@ -117,9 +117,13 @@ class PropertyTableImp : public IntrusiveCounter {
   const AssetPtr& GetBase() const { return base_; }
   void SetBase(AssetPtr base) { base_ = std::move(base); }
 
-  /// The schema of an instance or a definition; the base schema of a schema. Not counted, and may be null.
+  /// The schema of an instance or a definition, not counted. The base schema of a schema, which holds it, so
+  /// that the chain of bases of a schema lasts as long as the schema does. May be null.
   PropertyTableImp* schema() const { return schema_; }
-  void set_schema(PropertyTableImp* schema) { schema_ = schema; }
+  void set_schema(PropertyTableImp* schema);
+
+  /// The asset that the schema pointer holds: the base schema of a schema; null for other kinds.
+  const AssetPtr& held_schema() const { return held_schema_; }
 
   /// The name of the schema as a library's table of contents has it.
   const rux::string& base_schema_name() const { return base_schema_name_; }
@@ -153,6 +157,7 @@ class PropertyTableImp : public IntrusiveCounter {
   CalyxonAsset* cell_ = nullptr;
   PropertyContext* context_ = nullptr;
   PropertyTableImp* schema_ = nullptr;
+  AssetPtr held_schema_;
   std::array<StoredPart, std::size(kStoredGroups)> parts_;
   std::shared_ptr<PropertyGroup> read_only_ = std::make_shared<PropertyGroup>();
   rux::string name_;

@@ -43,8 +43,9 @@ void SchemaFiles::LoadSchemas() {
 }
 
 ZELKSchemaDefinition& SchemaFiles::LoadSchemaFile(const rux::string& file_name) {
-  const rux::archive::archive_ptr stream = package_.OpenInputArchive(PathOf(file_name));
-  ZELKSchemaDefinition* schema = stream ? schemas_.schema_manager().LoadSchema(*stream) : nullptr;
+  const rux::string path = PathOf(file_name);
+  const rux::archive::archive_ptr stream = package_.OpenInputArchive(path);
+  ZELKSchemaDefinition* schema = stream ? schemas_.schema_manager().LoadSchema(*stream, path) : nullptr;
   if (!schema) rux::raise<QelFsErr>(kCannotLoad);
   schema->set_library(&schemas_);
   loaded_from_[file_name] = schema->name();
