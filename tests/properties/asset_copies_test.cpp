@@ -117,6 +117,67 @@ TEST_F(AssetCopies, ACopyTakesOverTheRecordsOfTheAssetThatItReplaces) {
   EXPECT_EQ(copy->record_id(GroupId::kDefinitionIterator), RecordId{4});
 }
 
+TEST_F(AssetCopies, AConnectedCopySparesWhatAnotherAssetLinks) {
+  // Each tree links a texture named tex:Noise, which links one named tex:Grain.
+  const auto tree = [&] {
+    const AssetPtr root = NewDefinition("Paint", "physicalmaterial"), texture = NewDefinition("tex:Noise");
+    Link(root, texture);
+    Link(texture, NewDefinition("tex:Grain"));
+    return root;
+  };
+  const AssetPtr a = CopyAssetTree(*tree(), library_.asset, "ns:a");
+  const PropertyTableImp* const noise_of_a = Linked(a).get();
+  const std::vector<std::string> names = {
+      "ns:a", "ns:b", "ns_bump:Noise", "ns_bump_1:Noise", "ns_bump_1_bump:Grain", "ns_bump_bump:Grain"};
+
+  AssetPtr b = CopyAssetTree(*tree(), library_.asset, "ns:b");
+  EXPECT_EQ(NamesIn(library_.asset), names);
+  EXPECT_EQ(Linked(b)->name(), "ns_bump_1:Noise");
+  EXPECT_EQ(FindAsset(library_.asset, "ns_bump:Noise"), noise_of_a);
+
+  // Replacing a preset takes the names of its own old tree again, and of none that another asset links.
+  b = CopyAssetTree(*tree(), library_.asset, "ns:b");
+  const AssetPtr replaced_a = CopyAssetTree(*tree(), library_.asset, "ns:a");
+  EXPECT_EQ(NamesIn(library_.asset), names);
+  EXPECT_EQ(FindAsset(library_.asset, "ns_bump_1:Noise"), Linked(b).get());
+  EXPECT_EQ(FindAsset(library_.asset, "ns_bump_bump:Grain"), Linked(Linked(replaced_a)).get());
+  EXPECT_NE(Linked(replaced_a).get(), noise_of_a);
+}
+
+TEST_F(AssetCopies, ConnectedCopiesOfOneTreeNeverShareAName) {
+  const AssetPtr source = NewDefinition("Paint", "physicalmaterial");
+  Link(source, NewDefinition("tex:Noise"));
+  Link(source, NewDefinition("tex:Noise"));
+  Add(source, ValueClass::kReferenceValue, "bump_1", kManyLinks).AppendLink(*NewDefinition("tex:Noise"));
+
+  const AssetPtr copy = CopyAssetTree(*source, library_.asset, "lib:Red");
+  EXPECT_THAT(NamesIn(library_.asset),
+              ElementsAre("lib:Red", "lib_bump:Noise", "lib_bump_1:Noise", "lib_bump_1_1:Noise"));
+  EXPECT_EQ(copy->FindPropertyByName("bump_1")->links()[0].asset->name(), "lib_bump_1_1:Noise");
+}
+
+TEST_F(AssetCopies, LinksAreReadBeforeATakenNameIsJudged) {
+  const AssetPtr reader = NewPreset("reader"), namesake = NewPreset("Red_bump");
+  int reads = 0;
+  // As a record that is read late would, this links the asset that has the name of the connected copy.
+  const LinkReader read_links = [&] {
+    ++reads;
+    Link(reader, namesake);
+  };
+  const auto tree = [&] {
+    const AssetPtr root = NewDefinition("Paint", "materialappearance");
+    Link(root, NewDefinition("Noise"));
+    return root;
+  };
+
+  CopyAssetTree(*tree(), library_.asset, "Blue", read_links);
+  EXPECT_EQ(reads, 0);
+  const AssetPtr red = CopyAssetTree(*tree(), library_.asset, "Red", read_links);
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(Linked(red)->name(), "Red_bump_1");
+  EXPECT_EQ(FindAsset(library_.asset, "Red_bump"), namesake.get());
+}
+
 TEST_F(AssetCopies, RebasingSkipsTheDefinitionOfAnInstance) {
   const AssetPtr definition = NewDefinition("Paint");
   const AssetPtr instance = InstantiateDefinition(*definition, {});

@@ -58,6 +58,51 @@ TEST_F(PresetsTest, ConnectionsFollowAReplacementAndEndWithARemoval) {
   EXPECT_EQ(LinkCount(library, "b", "next"), 0);
 }
 
+TEST_F(PresetsTest, PresetsOfOneNamespaceKeepTheirOwnConnectedAssets) {
+  // The count of the preset that a step stores, whose connected note counts ten times as much; 0 removes it.
+  constexpr struct {
+    const char* identifier;
+    std::int32_t count;
+  } kSteps[] = {{"ns:a", 1}, {"ns:b", 2}, {"ns:b", 3}, {"ns:a", 4}, {"ns:b", 0}, {"ns:c", 5}, {"ns:b", 6}};
+  const auto expect_model = [&](const Held<IAssetLibrary>& library, const std::map<std::string, int>& model) {
+    for (const auto& [identifier, count] : model) {
+      EXPECT_EQ(GetInteger(Preset(library, identifier), "count"), count) << identifier;
+      EXPECT_EQ(GetInteger(Connected(Instantiate(library, identifier), "next"), "count"), count * 10)
+          << identifier;
+    }
+  };
+
+  for (const bool reopen_after_each_step : {false, true}) {
+    Install(HandmadeLibrary({}));
+    std::map<std::string, int> model;
+    auto library = OpenForWriting(kFile);
+    for (const auto& [identifier, count] : kSteps) {
+      if (count == 0) {
+        EXPECT_TRUE(Remove(library, identifier));
+        model.erase(identifier);
+      } else {
+        const auto note = NewNote(count);
+        Connect(note, "next", NewNote(count * 10));
+        EXPECT_TRUE(Replace(library, identifier, note));
+        model[identifier] = count;
+      }
+      expect_model(library, model);
+      if (!reopen_after_each_step) continue;
+      ASSERT_TRUE(Save(library));
+      library.reset();
+      expect_model(OpenAfresh(), model);
+      library = OpenForWriting(kFile);
+    }
+    ASSERT_TRUE(Save(library));
+    library.reset();
+    library = OpenAfresh();
+    expect_model(library, model);
+    EXPECT_THAT(PresetNames(library),
+                ElementsAre("ns:a", "ns:b", "ns:c", "ns_next:Note", "ns_next_1:Note", "ns_next_2:Note"));
+    library.reset();
+  }
+}
+
 TEST_F(PresetsTest, DefinitionIsCopiedInUnderAFreeNameOnly) {
   Install(HandmadeLibrary({{"a", 11, {"b"}}, {"b", 12}}));
   {
@@ -102,7 +147,7 @@ TEST_F(PresetsTest, OnlyTheHostsReferencesKeepALibraryOpen) {
   Install(HandmadeLibrary({{"a", 1, {"b"}}, {"b", 2, {"a"}}, {"c", 3, {"d_next"}}, {"d_next", 4, {"a"}}}));
   const auto library = OpenForWriting(kFile);
   Preset(library, "c");
-  // Its connected copy evicts "d_next", which "c" goes on holding, and which goes on holding "a".
+  // Its connected copy spares "d_next", which "c" holds, and which holds "a".
   const auto tree = NewNote(5);
   Connect(tree, "next", NewNote(6));
   AddPreset(library, "d", tree);

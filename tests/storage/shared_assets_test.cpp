@@ -127,6 +127,20 @@ TEST_F(SharedAssetsTest, PresetOperationsKeepTheIndexCurrent) {
   EXPECT_THAT(Owners("Grain"), IsEmpty());
 }
 
+TEST_F(SharedAssetsTest, RemovalTakesAPresetOutUnderTheNameThatItWasEnteredUnder) {
+  // The index was built from the table names, which lack the blank of "Pine wood " and "Knot ".
+  AddPreset(library_, "Loose", Aspect("Knot ", 1));
+  SaveAndReopen();
+  EXPECT_TRUE(Remove(library_, "Pine"));
+  EXPECT_TRUE(Remove(library_, "Loose"));
+
+  EXPECT_TRUE(AddPreset(library_, "Fir", Material("Pine wood", Aspect("Needle", 2))));
+  EXPECT_THAT(Materials("Pine wood"), ElementsAre("Fir"));
+  EXPECT_THAT(Owners("Grain"), ElementsAre("Oak"));
+  EXPECT_TRUE(library_->RenameSharedAsset(Utf8("Grain"), Utf8("Knot"), Utf8("look")));
+  EXPECT_THAT(Aspects("Knot"), ElementsAre(kOakLook, kPineLook));
+}
+
 TEST_F(SharedAssetsTest, AnEditByAFormerDisplayNameSparesTheReplacement) {
   AddPreset(library_, "Loose", Aspect("Grain", 1));
   EXPECT_TRUE(Replace(library_, "Loose", Aspect("Knot", 5)));

@@ -4,7 +4,9 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "calyxon4/properties/asset_namespaces.h"
 #include "calyxon4/properties/property_base.h"
@@ -115,10 +117,77 @@ rux::string ConnectedCopyName(const PropertyTableImp& owner, std::string_view ow
   return names_base ? name + ":" + ShortBaseName(linked) : name;
 }
 
+/// "p_1:s" for "p:s" and 1, or "p_1" for "p".
+rux::string NumberedName(std::string_view name, std::size_t number) {
+  const std::size_t colon = std::min(name.rfind(':'), name.size());
+  return rux::string(name.substr(0, colon)) + "_" + ToDecimalString(number) + name.substr(colon);
+}
+
+/// Chooses the names of the assets that one tree copy makes, and remembers the assets that they replace.
+class TreeNames {
+ public:
+  TreeNames(torvek::Namespace space, const LinkReader& read_links) : space_(space), read_links_(read_links) {}
+
+  /// `name` for the copy at the top, which replaces any asset that has it.
+  const rux::string& ClaimTop(const rux::string& name) {
+    Claim(name, FindAsset(space_, name));
+    return name;
+  }
+
+  /// The first of `name`, NumberedName(name, 1), ... that no copy of this tree has taken, and whose asset,
+  /// if there is one, no asset links to that is to stay.
+  rux::string ClaimFree(const rux::string& name) {
+    for (std::size_t number = 0;; ++number) {
+      rux::string candidate = number == 0 ? name : NumberedName(name, number);
+      if (claimed_.contains(candidate)) continue;
+      PropertyTableImp* holder = FindAsset(space_, candidate);
+      if (holder && IsLinkedByAStayingAsset(*holder)) continue;
+      Claim(candidate, holder);
+      return candidate;
+    }
+  }
+
+ private:
+  void Claim(const rux::string& name, PropertyTableImp* holder) {
+    claimed_.insert(name);
+    if (holder) leaving_.insert(holder);
+  }
+
+  bool IsLinkedByAStayingAsset(const PropertyTableImp& asset) {
+    if (!links_read_) {
+      if (read_links_) read_links_();
+      links_read_ = true;
+    }
+    if (!asset.may_be_connected() || asset.ref_count() == 0) return false;
+    if (!linkers_) linkers_ = FindLinkers();
+    const auto [first, last] = linkers_->equal_range(&asset);
+    return std::any_of(first, last, [&](const auto& entry) { return !leaving_.contains(entry.second); });
+  }
+
+  /// By linked asset, the assets of the namespace that link it. The copies made so far link only each other.
+  std::unordered_multimap<const PropertyTableImp*, const PropertyTableImp*> FindLinkers() const {
+    std::unordered_multimap<const PropertyTableImp*, const PropertyTableImp*> linkers;
+    for (const PropertyTableImp* asset : ListAssets(space_)) {
+      for (const PropertyGroup::Entry& entry : asset->Group(GroupId::kInstance)) {
+        for (const AssetSymbolLink& link : entry.property().links()) linkers.emplace(link.asset.get(), asset);
+      }
+    }
+    return linkers;
+  }
+
+  torvek::Namespace space_;
+  const LinkReader& read_links_;
+  bool links_read_ = false;
+  std::unordered_set<rux::string, rux::text_hash, std::equal_to<>> claimed_;
+  /// The assets that the copies replace; their links do not count.
+  std::unordered_set<const PropertyTableImp*> leaving_;
+  std::optional<std::unordered_multimap<const PropertyTableImp*, const PropertyTableImp*>> linkers_;
+};
+
 enum class BaseChoice { kSourcesBase, kBaseOfSourcesBase };
 
 AssetPtr CopyDefinitionTree(const PropertyTableImp& source, torvek::Namespace space, rux::string name,
-                            BaseChoice choice) {
+                            BaseChoice choice, TreeNames& names) {
   AssetPtr copy = CopyProperties(source, AssetKind::kDefinition);
   const AssetPtr& base = source.GetBase();
   copy->SetBase(choice == BaseChoice::kBaseOfSourcesBase && base && base->GetBase() ? base->GetBase() : base);
@@ -126,8 +195,8 @@ AssetPtr CopyDefinitionTree(const PropertyTableImp& source, torvek::Namespace sp
 
   // From here on `source` may be gone: any of the copies may replace it.
   const auto copy_linked = [&](const PropertyTableImp& linked, std::string_view property, std::size_t index) {
-    rux::string derived = ConnectedCopyName(*copy, name, property, index, linked);
-    AssetPtr connected = CopyDefinitionTree(linked, space, std::move(derived), choice);
+    rux::string derived = names.ClaimFree(ConnectedCopyName(*copy, name, property, index, linked));
+    AssetPtr connected = CopyDefinitionTree(linked, space, std::move(derived), choice, names);
     connected->set_needs_writing(true);
     return connected;
   };
@@ -168,14 +237,18 @@ AssetPtr DeriveDefinition(PropertyTableImp& source, torvek::Namespace space, rux
   return definition;
 }
 
-AssetPtr CopyAssetTree(PropertyTableImp& source, torvek::Namespace space, const rux::string& name) {
-  return CanCopyAssetTree(source) ? CopyDefinitionTree(source, space, name, BaseChoice::kSourcesBase)
-                                  : nullptr;
+AssetPtr CopyAssetTree(PropertyTableImp& source, torvek::Namespace space, const rux::string& name,
+                       const LinkReader& read_links) {
+  if (!CanCopyAssetTree(source)) return nullptr;
+  TreeNames names(space, read_links);
+  return CopyDefinitionTree(source, space, names.ClaimTop(name), BaseChoice::kSourcesBase, names);
 }
 
-AssetPtr CopyAssetTreeRebased(PropertyTableImp& source, torvek::Namespace space, const rux::string& name) {
-  return CanCopyAssetTree(source) ? CopyDefinitionTree(source, space, name, BaseChoice::kBaseOfSourcesBase)
-                                  : nullptr;
+AssetPtr CopyAssetTreeRebased(PropertyTableImp& source, torvek::Namespace space, const rux::string& name,
+                              const LinkReader& read_links) {
+  if (!CanCopyAssetTree(source)) return nullptr;
+  TreeNames names(space, read_links);
+  return CopyDefinitionTree(source, space, names.ClaimTop(name), BaseChoice::kBaseOfSourcesBase, names);
 }
 
 }  // namespace quorvane::platform::assets

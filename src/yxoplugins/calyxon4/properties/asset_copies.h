@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 #include "calyxon4/properties/property_table_imp.h"
 #include "rux/common/string.h"
@@ -34,12 +35,22 @@ AssetPtr CloneInstance(PropertyTableImp& instance, torvek::Namespace space, rux:
 /// be null; it lists the definition only if that is `pinned`, and is otherwise merely recorded.
 AssetPtr DeriveDefinition(PropertyTableImp& source, torvek::Namespace space, rux::string name, bool pinned);
 
+/// Brings the connections of every asset of a namespace into memory.
+using LinkReader = std::function<void()>;
+
 /// A pinned definition with the base of `source`, registered in `space`. Its connected assets are copied the
 /// same way, under names made from `name`, and need writing. A copy whose name is taken replaces that asset,
 /// and takes over its record ids.
-AssetPtr CopyAssetTree(PropertyTableImp& source, torvek::Namespace space, const rux::string& name);
+///
+/// A connected copy never replaces an asset that an asset of `space` links to, unless this copy replaces that
+/// one as well: for a name "p:s" (or "p") it takes the first of "p_1:s", "p_2:s", ... that is free in that
+/// sense, and that no other copy of the tree has. The links of `space` are looked at only where a name is
+/// taken, after `read_links` has run once; without it they must all be in memory.
+AssetPtr CopyAssetTree(PropertyTableImp& source, torvek::Namespace space, const rux::string& name,
+                       const LinkReader& read_links = {});
 
 /// As CopyAssetTree, but where the base of a source has a base of its own, the copy gets that one.
-AssetPtr CopyAssetTreeRebased(PropertyTableImp& source, torvek::Namespace space, const rux::string& name);
+AssetPtr CopyAssetTreeRebased(PropertyTableImp& source, torvek::Namespace space, const rux::string& name,
+                              const LinkReader& read_links = {});
 
 }  // namespace quorvane::platform::assets

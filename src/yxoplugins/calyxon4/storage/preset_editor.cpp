@@ -49,7 +49,7 @@ bool PresetEditor::CreatePreset(PropertyTableImp& source, const rux::string& ide
 
 PropertyTableImp& PresetEditor::StoreCopy(PropertyTableImp& source, const rux::string& name) {
   const bool may_be_connected = TakeOut(name);
-  const AssetPtr copy = CopyAssetTreeRebased(source, namespaces_.asset, name);
+  const AssetPtr copy = CopyAssetTreeRebased(source, namespaces_.asset, name, ReadAllLinks());
   Adopt(*copy);
   if (may_be_connected) RedirectConnections(namespaces_.asset, name, copy.get());
   return *copy;
@@ -61,7 +61,7 @@ bool PresetEditor::CopyDefinitionIn(PropertyTableImp& definition, const rux::str
     return false;
   }
 
-  const AssetPtr copy = CopyAssetTree(definition, namespaces_.asset, name);
+  const AssetPtr copy = CopyAssetTree(definition, namespaces_.asset, name, ReadAllLinks());
   Adopt(*copy);
   index_.EnterPreset(*copy, definition);
   return true;
@@ -103,6 +103,10 @@ void PresetEditor::RemoveOwnPreset(PropertyTableImp& preset) {
 
 void PresetEditor::DeleteAsset(const rux::string& name, bool disconnect_references) {
   if (TakeOut(name) && disconnect_references) RedirectConnections(namespaces_.asset, name, nullptr);
+}
+
+LinkReader PresetEditor::ReadAllLinks() const {
+  return [&loader = loader_] { loader.LoadAllAssets(); };
 }
 
 bool PresetEditor::TakeOut(const rux::string& name) {

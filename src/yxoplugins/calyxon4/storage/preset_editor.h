@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "calyxon4/properties/asset_copies.h"
 #include "calyxon4/properties/property_table_imp.h"
 #include "calyxon4/services/library_namespaces.h"
 #include "calyxon4/storage/asset_loader.h"
@@ -42,6 +43,8 @@ class PresetEditor {
  private:
   /// Answers whether a connection may still lead to the asset.
   bool TakeOut(const rux::string& name);
+  /// Lets a copy read every record that may link an asset whose name it would take.
+  LinkReader ReadAllLinks() const;
   void Adopt(PropertyTableImp& copy);
 
   const SchemaManager& global_schemas_;

@@ -180,13 +180,17 @@ void SharedAssetIndex::ForgetPredecessor(PropertyTableImp& copy) {
 
 void SharedAssetIndex::ForgetPreset(const PropertyTableImp& preset) {
   if (!enabled_) return;
+  // Its display names need not be the same, nor what they were when it was entered.
+  const auto entry = entered_as_.find(preset.name());
+  if (entry == entered_as_.end()) return;
+  const rux::string& key = entry->second;
   const SharedRole role = SharedRoleOf(preset);
-  if (role == SharedRole::kPhysicalMaterial) ForgetMaterial(preset.name(), InterfaceName(preset));
+  if (role == SharedRole::kPhysicalMaterial) ForgetMaterial(preset.name(), key);
   if (role == SharedRole::kAspect) {
-    const rux::string key = InterfaceKey(preset);
     ForgetOwnership(preset.name(), key);
     TakeOut(aspects_, key, preset.name());
   }
+  entered_as_.erase(entry);
 }
 
 void SharedAssetIndex::ForgetMaterial(const rux::string& identifier, const rux::string& display_name) {

@@ -78,7 +78,7 @@ class SharedAssetIndex {
   /// by the old display name would otherwise overwrite or delete the copy.
   void ForgetPredecessor(PropertyTableImp& copy);
 
-  /// Takes out a preset that is about to be removed.
+  /// Takes out a preset that is about to be removed, under the key or display name that it was entered under.
   void ForgetPreset(const PropertyTableImp& preset);
 
   /// Takes out the physical material `identifier`, which was entered under `display_name`. Its aspects stay.
