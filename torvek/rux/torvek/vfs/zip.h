@@ -29,7 +29,8 @@ class ZipFs final : public VfsBase {
 
   /// Borrows both. `package` must read and seek; without a byte it is an empty zip. Extraction overwrites
   /// what `cache` holds under the same name, so two zips that are both in use need a cache each. Throws if
-  /// the directory of the zip is damaged.
+  /// the directory of the zip is damaged, or if an entry's sizes or offset cannot be true
+  /// (archive_runtime_error).
   ZipFs(rux::archive::iarchive* package, IVfs* cache, rux::string resource, bool commit_on_close);
 
   /// Commits if VfsOptionId::kCommitOnClose is set, and ignores a failure of that.

@@ -25,6 +25,9 @@ inline constexpr std::uint16_t kMethodDeflated = 8;
 /// A dos_time that asks for the time at which the entry is written.
 inline constexpr std::uint16_t kStampWhenWritten = 0xFFFF;
 
+/// The general-purpose flag that moves the CRC and the sizes from the local header to behind the data.
+inline constexpr std::uint16_t kDataDescriptorFlag = 0x0008;
+
 /// One entry of a zip.
 struct file_header {
   std::uint16_t flags = 0;
@@ -63,9 +66,21 @@ void read_central_file_header(rux::archive::buffer_in& directory, file_header& h
 /// than it counts, and rewriting it would lose them.
 void check_end_of_directory(rux::archive::buffer_in& directory);
 
+/// Throws archive_runtime_error "data lost.": the data of an entry is not what its headers say.
+[[noreturn]] void raise_data_lost();
+
 /// Moves `package` to the data of an entry that it holds. Throws archive_runtime_error if no local header is
 /// where `header` says.
 void seek_entry_data(const file_header& header, rux::archive::iarchive& package);
+
+/// The most data that `stored` bytes can give when they are stored with `method`.
+std::uint64_t largest_data_size(std::uint16_t method, std::uint64_t stored);
+
+/// Throws archive_runtime_error unless `package` can hold the entry as `header` describes it: a local header
+/// where it says, which agrees on both sizes unless it leaves them to a data descriptor, data that ends
+/// inside the package, and, if the entry is stored or deflated, no more uncompressed bytes than that data can
+/// give. Reads the local header only.
+void check_entry_layout(const file_header& header, rux::archive::iarchive& package);
 
 /// A size or offset as the records hold it. Like the writers below, it throws archive_io_fatal_error for what
 /// only zip64 could express.

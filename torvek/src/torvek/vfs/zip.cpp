@@ -149,6 +149,7 @@ void ZipFs::load() {
   for (std::size_t i = 0; i < count; ++i) {
     auto header = std::make_unique<file_header>();
     read_central_file_header(directory, *header);
+    if (header->type == state_file) check_entry_layout(*header, *package_);
     header->sequence = next_sequence_++;
     add_loaded(std::move(header));
   }
