@@ -63,5 +63,15 @@ TEST_F(RefusedPackageTest, EntryWithAnImpossibleSizeIsRefused) {
   EXPECT_TRUE(IsRefused(WithDeclaredSize(MakeZipOf(SoundFiles()), kUnreadResource, 0xFFFFFFF0)));
 }
 
+TEST_F(RefusedPackageTest, EntryNameThatLeadsElsewhereIsRefused) {
+  // Each keeps "lib" as the first folder, where the library is found.
+  for (const char* name : {"lib/../../x", "lib/Resources/../../../x", "lib/./x", "lib//x", "/lib/x", "z:/x",
+                           "lib\\..\\..\\x", "lib/..%2F..%2Fx", "lib/%2E%2E/%2E%2E/x"}) {
+    PackageFiles files = SoundFiles();
+    files[name] = "outside";
+    EXPECT_TRUE(IsRefused(MakeZipOf(files))) << name;
+  }
+}
+
 }  // namespace
 }  // namespace quorvane::platform::assets

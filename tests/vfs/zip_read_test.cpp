@@ -208,6 +208,27 @@ TEST(ZipLoad, EntryWhoseSizesCannotBeTrueIsRefused) {
   EXPECT_EQ(Extract(no_local_sizes, "f"), data);
 }
 
+TEST(ZipLoad, NamesThatOtherToolsPlaceOutsideTheirFolderAreRefused) {
+  for (const char* name :
+       {"../x", "a/../../x", "a/..",     "./x",     "a/./x",  "a//x",           "../",
+        "d//",  "/etc/x",    "\\x",      "C:/x",    "c:x",    "\\..\\x",        "a\\..\\..\\x",
+        "a\\",  "..%2Fx",    "%2e%2E/x", "a/%2E/x", "C%3A/x", "a%5C..%5C..%5Cx"}) {
+    EXPECT_THAT(Loading(MakeZip({{"a/f", "1"}, {name, "2"}})),
+                ThrowsAt<archive_runtime_error>(369, std::string("an entry has an unsafe name: ") + name))
+        << name;
+  }
+
+  MemoryZip kept(MakeZip({{"/", ""},
+                          {"dir/", ""},
+                          {"..x/a..", "1"},
+                          {".hidden", ""},
+                          {"50%", ""},
+                          {"%zz", ""},
+                          {"ab:c/...", ""}}));
+  EXPECT_THAT(test::NamesIn(kept.fs), ElementsAre("%zz", "..x", ".hidden", "50%", "ab:c", "dir"));
+  EXPECT_EQ(Get(kept.fs, "..x/a.."), "1");
+}
+
 TEST(ZipExtract, DamagedDataIsNeverHandedOut) {
   const std::string deflated = MakeZip({{"f", std::string(1000, 'x')}});
   const std::string stored = MakeZip({{"f", "payload"}}, test::ZipMethod::kStored);
@@ -259,10 +280,14 @@ TEST(ZipExtract, DotsDoNotLeadOutOfTheCache) {
   folder.Write("cache/other", "");
   LocalFs cache((folder / "cache").c_str());
   const auto package = test::MemoryArchive(MakeZip({{"../outside", "x"}}));
-  ZipFs fs(package.get(), &cache, "zip", false);
+  EXPECT_THAT([&] { ZipFs(package.get(), &cache, "zip", false); }, ThrowsAt<archive_runtime_error>(369));
+  const auto empty_package = test::MemoryArchive();
+  ZipFs fs(empty_package.get(), &cache, "zip", false);
+  ASSERT_EQ(fs.makeDirectory(".."), fs_ok);
 
   const auto refused = ThrowsAt<vfs_runtime_error>(135, "failed to create cached file.");
-  EXPECT_THAT([&] { Get(fs, "../outside"); }, refused);
+  EXPECT_THAT([&] { fs.openArchive("../outside", VfsOpenMode::read_write, VfsOpenFlag::open_or_create); },
+              refused);
   EXPECT_THAT([&] { fs.openArchive("../new", VfsOpenMode::write, VfsOpenFlag::open_or_create); }, refused);
   EXPECT_FALSE(fs.entryState("../new").exists());
   EXPECT_EQ(recursive_remove(fs, ".."), fs_ok);

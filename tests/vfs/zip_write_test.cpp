@@ -206,6 +206,18 @@ TEST(ZipCommit, OnCloseHappensOnlyIfAskedForAndNeverThrows) {
   EXPECT_THAT(ReadZip(ContentOf(disk)), ElementsAre(ZipEntry{"f", "x"}));
 }
 
+TEST(ZipCreate, NewEntryNeedsANameThatAZipMayHold) {
+  MemoryZip zip;
+  ASSERT_EQ(zip.fs.makeDirectory("a"), fs_ok);
+  for (const char* name : {"/x", "C:x", "\\..\\x", "..%2Fx", "a//x", "a/%2E%2E"}) {
+    EXPECT_THAT([&] { zip.fs.openArchive(name, write, open_or_create); },
+                ThrowsAt<vfs_runtime_error>(135, "failed to create cached file."))
+        << name;
+  }
+  EXPECT_THAT(test::NamesIn(zip.fs), ElementsAre("a"));
+  EXPECT_THAT(ReadZip(zip.Committed()), ElementsAre());
+}
+
 TEST(ZipFs, IsReadOnlyOverAPackageWithoutAWriter) {
   InMemory cache("cache");
   const archive_ptr package = test::ReadOnlyArchive(MakeZip({{"f", "x"}}));

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "platform/os/clock.h"
 #include "rux/common/archive/memory.h"
@@ -81,6 +82,11 @@ std::uint64_t largest_data_size(std::uint16_t method, std::uint64_t stored);
 /// inside the package, and, if the entry is stored or deflated, no more uncompressed bytes than that data can
 /// give. Reads the local header only.
 void check_entry_layout(const file_header& header, rux::archive::iarchive& package);
+
+/// Whether every tool extracts an entry of this name into the folder that it extracts to. It does not if the
+/// name, as it stands or once percent-decoded, starts with '/', '\' or a drive such as "C:", or has an empty,
+/// "." or ".." component when '\' separates components as '/' does. One '/' at the end marks a directory.
+bool is_contained_name(std::string_view name);
 
 /// A size or offset as the records hold it. Like the writers below, it throws archive_io_fatal_error for what
 /// only zip64 could express.

@@ -21,6 +21,7 @@ using namespace rux::archive;
 constexpr const char* kSource = "torvek/src/torvek/vfs/zip";
 constexpr rux::throw_site kNestedTooDeeply{kSource, 361};
 constexpr rux::throw_site kDuplicateName{kSource, 367};
+constexpr rux::throw_site kUnsafeName{kSource, 369};
 constexpr rux::throw_site kPackageCutShort{kSource, 421};
 
 /// A UTF-8 name, and the fastest deflation.
@@ -165,6 +166,9 @@ void ZipFs::add_loaded(std::unique_ptr<file_header> header) {
   if (!node) rux::raise<archive_runtime_error>(kNestedTooDeeply, "an entry is nested too deeply");
   if (node->data || node->type != header->type) {
     rux::raise<duplicated_file_name>(kDuplicateName, header->name);
+  }
+  if (!is_contained_name(header->name)) {
+    rux::raise<archive_runtime_error>(kUnsafeName, "an entry has an unsafe name: ", header->name);
   }
   node->data = std::move(header);
 }

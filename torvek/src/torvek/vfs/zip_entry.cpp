@@ -7,7 +7,6 @@
 #include "platform/os/clock.h"
 #include "rux/common/archive/binary.h"
 #include "rux/common/archive/copy.h"
-#include "rux/common/path.h"
 #include "rux/torvek/vfs/errors.h"
 #include "rux/torvek/vfs/vfs.h"
 #include "rux/torvek/vfs/zip_deflate.h"
@@ -46,9 +45,9 @@ class verifying_writer final : public writer {
   data_summary seen_;
 };
 
-/// Nothing for a name with "." or "..", which could lead out of a cache on the disk.
+/// Nothing for a name that could lead out of a cache on the disk, or that the zip may not hold.
 std::optional<std::string_view> cache_path(std::string_view name) {
-  if (!rux::fs::is_normalized(name)) return std::nullopt;
+  if (!is_contained_name(name)) return std::nullopt;
   while (name.ends_with('/')) name.remove_suffix(1);
   return name;
 }

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string_view>
 
+#include "platform/core/string_algorithm.h"
 #include "rux/common/archive/binary.h"
 #include "rux/torvek/vfs/errors.h"
 
@@ -33,6 +34,8 @@ constexpr std::uint64_t kSearchedTail = 65536;
 
 /// No deflate stream grows by more than this when it is inflated: 258 bytes for each two bits.
 constexpr std::uint64_t kGreatestExpansion = 1032;
+
+constexpr std::string_view kSeparators = "/\\";
 
 // The fixed parts of the three records, as they lie in the file.
 #pragma pack(push, 1)
@@ -137,6 +140,26 @@ std::uint64_t data_offset(const file_header& header, const entry_fields& local) 
   return header.local_header_offset.value() + kLocalHeaderSize + local.name_length + local.extra_length;
 }
 
+bool starts_with_drive(std::string_view name) {
+  const auto is_letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  return name.size() >= 2 && is_letter(name[0]) && name[1] == ':';
+}
+
+/// is_contained_name() for the name as it stands.
+bool is_contained_form(std::string_view name) {
+  if (name.empty() || kSeparators.find(name.front()) != std::string_view::npos || starts_with_drive(name)) {
+    return false;
+  }
+  if (name.ends_with('/')) name.remove_suffix(1);
+  for (std::size_t start = 0;;) {
+    const std::size_t end = name.find_first_of(kSeparators, start);
+    const std::string_view component = name.substr(start, end - start);
+    if (component.empty() || component == "." || component == "..") return false;
+    if (end == std::string_view::npos) return true;
+    start = end + 1;
+  }
+}
+
 entry_fields fields_of(const file_header& header) {
   return {.flags = header.flags,
           .method = header.method,
@@ -221,6 +244,13 @@ void check_entry_layout(const file_header& header, iarchive& package) {
       !has_known_method ||
       header.uncompressed_size <= largest_data_size(header.method, header.compressed_size);
   if (!sizes_agree || !data_inside || !size_is_possible) raise_data_lost();
+}
+
+bool is_contained_name(std::string_view name) {
+  if (!is_contained_form(name)) return false;
+  if (name.find('%') == std::string_view::npos) return true;
+  namespace text = quorvane::platform::core::string;
+  return is_contained_form(text::StringAlgorithm::UriDecode(name, /*plus_is_blank=*/false).toUTF8());
 }
 
 std::uint32_t narrow_for_zip(std::uint64_t value) {
