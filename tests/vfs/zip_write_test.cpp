@@ -206,6 +206,16 @@ TEST(ZipCommit, OnCloseHappensOnlyIfAskedForAndNeverThrows) {
   EXPECT_THAT(ReadZip(ContentOf(disk)), ElementsAre(ZipEntry{"f", "x"}));
 }
 
+TEST(ZipCreate, NewFileNameNeverEndsInASlash) {
+  MemoryZip zip(MakeZip({{"kept", "data"}}));
+  EXPECT_FALSE(zip.fs.openArchive("full/", write, open_or_create));
+  EXPECT_FALSE(zip.fs.openArchive("emptyfile/", read_write, open_or_create));
+  EXPECT_EQ(zip.fs.copyFrom("kept", "copy/"), fs_invalid_path);
+  for (const char* name : {"full", "emptyfile", "copy"})
+    EXPECT_FALSE(zip.fs.entryState(name).exists()) << name;
+  EXPECT_THAT(ReadZip(zip.Committed()), ElementsAre(ZipEntry{"kept", "data"}));
+}
+
 TEST(ZipCreate, NewEntryNeedsANameThatAZipMayHold) {
   MemoryZip zip;
   ASSERT_EQ(zip.fs.makeDirectory("a"), fs_ok);

@@ -21,7 +21,7 @@ struct file_header;
 ///
 /// It is read-only (VfsOptionId::kReadOnly) if the package has no writer. Opening a damaged entry throws
 /// archive_runtime_error, and creating one whose name a zip may not hold (is_contained_name()) throws
-/// vfs_runtime_error.
+/// vfs_runtime_error. No file is created by a path that ends in '/'.
 class ZipFs final : public VfsBase {
  public:
   /// Stores the finished `zip` for good, and answers the archive that is the package from now on: it holds

@@ -27,6 +27,10 @@ constexpr rux::throw_site kPackageCutShort{kSource, 421};
 /// A UTF-8 name, and the fastest deflation.
 constexpr std::uint16_t kNewFileFlags = 0x0806;
 
+/// A path that ends in '/' names a directory, so no file is created by it: other tools would take the entry
+/// for a directory and drop its data.
+bool names_directory(std::string_view path) { return path.ends_with('/'); }
+
 /// Opens the entry for writing, and notes that it may change for as long as the result lives.
 std::shared_ptr<iarchive> open_for_writing(file_header& header, entry_sources sources) {
   std::shared_ptr<iarchive> file = header.writers.lock();
@@ -103,7 +107,9 @@ archive_ptr ZipFs::openArchive(std::string_view path, VfsOpenMode mode, VfsOpenF
 }
 
 fs_error ZipFs::copyFrom(std::string_view source, std::string_view destination) {
-  return read_only_ ? fs_read_only : VfsBase::copyFrom(source, destination);
+  if (read_only_) return fs_read_only;
+  if (names_directory(destination) && !private_::locate(tree_, destination)) return fs_invalid_path;
+  return VfsBase::copyFrom(source, destination);
 }
 
 fs_error ZipFs::truncateFile(std::string_view path, std::uint64_t size) {
@@ -174,6 +180,7 @@ void ZipFs::add_loaded(std::unique_ptr<file_header> header) {
 }
 
 ZipFs::Node* ZipFs::create_file(std::string_view path) {
+  if (names_directory(path)) return nullptr;
   Node* node = private_::create(tree_, path, state_file, /*createParents=*/false);
   if (!node) return nullptr;
   rux::scope_exit drop_node([node] { private_::remove(*node); });
