@@ -77,6 +77,19 @@ std::string WithPartChanged(const std::string& zip, std::string_view name, std::
   return Pack(parts);
 }
 
+/// With a part whose name no writer makes, which is refused when the package is opened.
+std::string WithPartNamed(const std::string& zip, std::string name) {
+  Parts parts = Unpack(zip);
+  parts.push_back({std::move(name), "outside"});
+  return Pack(parts);
+}
+
+/// The first entry claims more data than its bytes can give, which is refused when the package is opened.
+std::string WithImpossibleSize(std::string zip) {
+  constexpr std::size_t kUncompressedSize = 24;
+  return zip.replace(zip.find("PK\1\2") + kUncompressedSize, 4, U32(0xFFFFFFF0));
+}
+
 std::string SceneOf(const std::string& package) {
   for (const ZipEntry& part : Unpack(package)) {
     if (part.name.ends_with("/objects.xml")) return part.content;
@@ -146,6 +159,9 @@ void WritePackages(Host& host) {
   WriteSeed("library/old_records", WithPartChanged(bare, ".inf", "3.2", "3.1"));
   WriteSeed("library/old_schema",
             WithPartChanged(bare, "CommonSchema.xml", R"(public="false" definitionIteratorData="true")", ""));
+  WriteSeed("library/unsafe_name", WithPartNamed(bare, "lib/..%2F..%2Foutside"));
+  WriteSeed("library/absolute_name", WithPartNamed(bare, "/lib/outside"));
+  WriteSeed("library/impossible_size", WithImpossibleSize(bare));
 
   const std::string stream = SampleStream(host, /*legacy_layout=*/false);
   WriteSeed("package/whole", stream);

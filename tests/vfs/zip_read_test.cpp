@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,33 @@ using test::U32;
 using testing::ElementsAre;
 using testing::UnorderedElementsAre;
 
+constexpr char kLocalHeader[] = "PK\3\4";
 constexpr char kCentralHeader[] = "PK\1\2";
 constexpr char kEndRecord[] = "PK\5\6";
+
+// Where the fields are in a central header. Those that a local header has too lie two bytes earlier there.
+constexpr std::size_t kFlags = 8;
+constexpr std::size_t kMethod = 10;
+constexpr std::size_t kCrc = 16;
+constexpr std::size_t kCompressedSize = 20;
+constexpr std::size_t kUncompressedSize = 24;
+constexpr std::size_t kLocalHeaderOffset = 42;
 
 /// `zip` with `bytes` at `offset` of the first record that has the signature.
 std::string Patched(std::string zip, const char* signature, std::size_t offset, const std::string& bytes) {
   return zip.replace(zip.find(signature) + offset, bytes.size(), bytes);
+}
+
+/// The same field changed in the first local and the first central header.
+std::string PatchedInBoth(const std::string& zip, std::size_t central_offset, const std::string& bytes) {
+  return Patched(Patched(zip, kLocalHeader, central_offset - 2, bytes), kCentralHeader, central_offset,
+                 bytes);
+}
+
+std::uint32_t FieldOf(const std::string& zip, std::size_t central_offset) {
+  std::uint32_t value = 0;
+  zip.copy(reinterpret_cast<char*>(&value), sizeof value, zip.find(kCentralHeader) + central_offset);
+  return value;
 }
 
 auto Loading(std::string zip) {
@@ -150,6 +172,63 @@ TEST(ZipLoad, NamesThatMakeNoTreeAreRefused) {
   EXPECT_THAT(Loading(MakeZip({{test::NestedPath(30'000), ""}})), ThrowsAt<archive_runtime_error>(361));
 }
 
+TEST(ZipLoad, EntryWhoseSizesCannotBeTrueIsRefused) {
+  const std::string data = test::RandomBytes(256);
+  const std::string deflated = MakeZip({{"f", data}});
+  const std::string stored = MakeZip({{"f", data}}, test::ZipMethod::kStored);
+  // Deflate gives at most 258 bytes for each two bits.
+  const std::uint32_t most_inflated = FieldOf(deflated, kCompressedSize) * 1032;
+  const auto size = [](std::size_t value) { return U32(static_cast<std::uint32_t>(value)); };
+  // The data of the only entry follows its local header and its one-byte name.
+  const std::size_t room = stored.size() - 31;
+  const std::string no_local_sizes = Patched(Patched(deflated, kLocalHeader, kFlags - 2, U16(0x0008)),
+                                             kLocalHeader, kCrc - 2, U32(0) + U32(0) + U32(0));
+
+  const struct {
+    const char* what;
+    std::string zip;
+  } refused[] = {
+      {"a damaged uncompressed size", Patched(deflated, kCentralHeader, kUncompressedSize, U32(0xFFFFFFF0))},
+      {"more than deflate gives", PatchedInBoth(deflated, kUncompressedSize, U32(most_inflated + 1))},
+      {"more than was stored", PatchedInBoth(stored, kUncompressedSize, U32(257))},
+      {"data past the end", PatchedInBoth(stored, kCompressedSize, size(room + 1))},
+      {"a local header past the end",
+       Patched(stored, kCentralHeader, kLocalHeaderOffset, size(stored.size()))},
+      {"another local uncompressed size", Patched(deflated, kLocalHeader, kUncompressedSize - 2, U32(255))},
+      {"another local compressed size", Patched(deflated, kLocalHeader, kCompressedSize - 2, U32(3))},
+  };
+  for (const auto& [what, zip] : refused) {
+    EXPECT_THAT(Loading(zip), ThrowsAt<archive_runtime_error>(150, "data lost.")) << what;
+  }
+
+  EXPECT_NO_THROW(Loading(PatchedInBoth(deflated, kUncompressedSize, U32(most_inflated)))());
+  const std::string other_method = PatchedInBoth(deflated, kMethod, U16(12));
+  EXPECT_NO_THROW(Loading(PatchedInBoth(other_method, kUncompressedSize, U32(most_inflated + 1)))());
+  EXPECT_NO_THROW(Loading(PatchedInBoth(stored, kCompressedSize, size(room)))());
+  EXPECT_EQ(Extract(no_local_sizes, "f"), data);
+}
+
+TEST(ZipLoad, NamesThatOtherToolsPlaceOutsideTheirFolderAreRefused) {
+  for (const char* name :
+       {"../x", "a/../../x", "a/..",     "./x",     "a/./x",  "a//x",           "../",
+        "d//",  "/etc/x",    "\\x",      "C:/x",    "c:x",    "\\..\\x",        "a\\..\\..\\x",
+        "a\\",  "..%2Fx",    "%2e%2E/x", "a/%2E/x", "C%3A/x", "a%5C..%5C..%5Cx"}) {
+    EXPECT_THAT(Loading(MakeZip({{"a/f", "1"}, {name, "2"}})),
+                ThrowsAt<archive_runtime_error>(369, std::string("an entry has an unsafe name: ") + name))
+        << name;
+  }
+
+  MemoryZip kept(MakeZip({{"/", ""},
+                          {"dir/", ""},
+                          {"..x/a..", "1"},
+                          {".hidden", ""},
+                          {"50%", ""},
+                          {"%zz", ""},
+                          {"ab:c/...", ""}}));
+  EXPECT_THAT(test::NamesIn(kept.fs), ElementsAre("%zz", "..x", ".hidden", "50%", "ab:c", "dir"));
+  EXPECT_EQ(Get(kept.fs, "..x/a.."), "1");
+}
+
 TEST(ZipExtract, DamagedDataIsNeverHandedOut) {
   const std::string deflated = MakeZip({{"f", std::string(1000, 'x')}});
   const std::string stored = MakeZip({{"f", "payload"}}, test::ZipMethod::kStored);
@@ -161,9 +240,9 @@ TEST(ZipExtract, DamagedDataIsNeverHandedOut) {
   EXPECT_THAT(Reading(Patched(stored, kCentralHeader, 42, U32(0xFFFFFFFF))), lost);
   EXPECT_THAT(Reading(Patched(deflated, kCentralHeader, 16, U32(1))), lost);
   for (const std::uint32_t size : {999u, 1001u, 0xFFFFFFFEu}) {
-    EXPECT_THAT(Reading(Patched(deflated, kCentralHeader, 24, U32(size))), lost) << size;
+    EXPECT_THAT(Reading(PatchedInBoth(deflated, kUncompressedSize, U32(size))), lost) << size;
   }
-  EXPECT_THAT(Reading(Patched(deflated, kCentralHeader, 20, U32(3))),
+  EXPECT_THAT(Reading(PatchedInBoth(deflated, kCompressedSize, U32(3))),
               ThrowsAt<archive_runtime_error>(113, "bad data, need more"));
   EXPECT_THAT(Reading(Patched(deflated, "PK\3\4", 31, "\xFF")),
               ThrowsAt<archive_runtime_error>(103, "inflate bad data"));
@@ -201,10 +280,14 @@ TEST(ZipExtract, DotsDoNotLeadOutOfTheCache) {
   folder.Write("cache/other", "");
   LocalFs cache((folder / "cache").c_str());
   const auto package = test::MemoryArchive(MakeZip({{"../outside", "x"}}));
-  ZipFs fs(package.get(), &cache, "zip", false);
+  EXPECT_THAT([&] { ZipFs(package.get(), &cache, "zip", false); }, ThrowsAt<archive_runtime_error>(369));
+  const auto empty_package = test::MemoryArchive();
+  ZipFs fs(empty_package.get(), &cache, "zip", false);
+  ASSERT_EQ(fs.makeDirectory(".."), fs_ok);
 
   const auto refused = ThrowsAt<vfs_runtime_error>(135, "failed to create cached file.");
-  EXPECT_THAT([&] { Get(fs, "../outside"); }, refused);
+  EXPECT_THAT([&] { fs.openArchive("../outside", VfsOpenMode::read_write, VfsOpenFlag::open_or_create); },
+              refused);
   EXPECT_THAT([&] { fs.openArchive("../new", VfsOpenMode::write, VfsOpenFlag::open_or_create); }, refused);
   EXPECT_FALSE(fs.entryState("../new").exists());
   EXPECT_EQ(recursive_remove(fs, ".."), fs_ok);

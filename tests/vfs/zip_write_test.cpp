@@ -206,6 +206,28 @@ TEST(ZipCommit, OnCloseHappensOnlyIfAskedForAndNeverThrows) {
   EXPECT_THAT(ReadZip(ContentOf(disk)), ElementsAre(ZipEntry{"f", "x"}));
 }
 
+TEST(ZipCreate, NewFileNameNeverEndsInASlash) {
+  MemoryZip zip(MakeZip({{"kept", "data"}}));
+  EXPECT_FALSE(zip.fs.openArchive("full/", write, open_or_create));
+  EXPECT_FALSE(zip.fs.openArchive("emptyfile/", read_write, open_or_create));
+  EXPECT_EQ(zip.fs.copyFrom("kept", "copy/"), fs_invalid_path);
+  for (const char* name : {"full", "emptyfile", "copy"})
+    EXPECT_FALSE(zip.fs.entryState(name).exists()) << name;
+  EXPECT_THAT(ReadZip(zip.Committed()), ElementsAre(ZipEntry{"kept", "data"}));
+}
+
+TEST(ZipCreate, NewEntryNeedsANameThatAZipMayHold) {
+  MemoryZip zip;
+  ASSERT_EQ(zip.fs.makeDirectory("a"), fs_ok);
+  for (const char* name : {"/x", "C:x", "\\..\\x", "..%2Fx", "a//x", "a/%2E%2E"}) {
+    EXPECT_THAT([&] { zip.fs.openArchive(name, write, open_or_create); },
+                ThrowsAt<vfs_runtime_error>(135, "failed to create cached file."))
+        << name;
+  }
+  EXPECT_THAT(test::NamesIn(zip.fs), ElementsAre("a"));
+  EXPECT_THAT(ReadZip(zip.Committed()), ElementsAre());
+}
+
 TEST(ZipFs, IsReadOnlyOverAPackageWithoutAWriter) {
   InMemory cache("cache");
   const archive_ptr package = test::ReadOnlyArchive(MakeZip({{"f", "x"}}));

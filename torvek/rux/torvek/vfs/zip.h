@@ -20,7 +20,8 @@ struct file_header;
 /// is lost. There is no zip64: at most 65535 entries and 4 GiB.
 ///
 /// It is read-only (VfsOptionId::kReadOnly) if the package has no writer. Opening a damaged entry throws
-/// archive_runtime_error, and one with "." or ".." in its path vfs_runtime_error.
+/// archive_runtime_error, and creating one whose name a zip may not hold (is_contained_name()) throws
+/// vfs_runtime_error. No file is created by a path that ends in '/'.
 class ZipFs final : public VfsBase {
  public:
   /// Stores the finished `zip` for good, and answers the archive that is the package from now on: it holds
@@ -29,7 +30,8 @@ class ZipFs final : public VfsBase {
 
   /// Borrows both. `package` must read and seek; without a byte it is an empty zip. Extraction overwrites
   /// what `cache` holds under the same name, so two zips that are both in use need a cache each. Throws if
-  /// the directory of the zip is damaged.
+  /// the directory of the zip is damaged, if an entry's sizes or offset cannot be true, or if an entry has a
+  /// name that other tools would extract outside their folder (archive_runtime_error).
   ZipFs(rux::archive::iarchive* package, IVfs* cache, rux::string resource, bool commit_on_close);
 
   /// Commits if VfsOptionId::kCommitOnClose is set, and ignores a failure of that.

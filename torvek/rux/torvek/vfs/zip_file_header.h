@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "platform/os/clock.h"
 #include "rux/common/archive/memory.h"
@@ -24,6 +25,9 @@ inline constexpr std::uint16_t kMethodDeflated = 8;
 
 /// A dos_time that asks for the time at which the entry is written.
 inline constexpr std::uint16_t kStampWhenWritten = 0xFFFF;
+
+/// The general-purpose flag that moves the CRC and the sizes from the local header to behind the data.
+inline constexpr std::uint16_t kDataDescriptorFlag = 0x0008;
 
 /// One entry of a zip.
 struct file_header {
@@ -63,9 +67,26 @@ void read_central_file_header(rux::archive::buffer_in& directory, file_header& h
 /// than it counts, and rewriting it would lose them.
 void check_end_of_directory(rux::archive::buffer_in& directory);
 
+/// Throws archive_runtime_error "data lost.": the data of an entry is not what its headers say.
+[[noreturn]] void raise_data_lost();
+
 /// Moves `package` to the data of an entry that it holds. Throws archive_runtime_error if no local header is
 /// where `header` says.
 void seek_entry_data(const file_header& header, rux::archive::iarchive& package);
+
+/// The most data that `stored` bytes can give when they are stored with `method`.
+std::uint64_t largest_data_size(std::uint16_t method, std::uint64_t stored);
+
+/// Throws archive_runtime_error unless `package` can hold the entry as `header` describes it: a local header
+/// where it says, which agrees on both sizes unless it leaves them to a data descriptor, data that ends
+/// inside the package, and, if the entry is stored or deflated, no more uncompressed bytes than that data can
+/// give. Reads the local header only.
+void check_entry_layout(const file_header& header, rux::archive::iarchive& package);
+
+/// Whether every tool extracts an entry of this name into the folder that it extracts to. It does not if the
+/// name, as it stands or once percent-decoded, starts with '/', '\' or a drive such as "C:", or has an empty,
+/// "." or ".." component when '\' separates components as '/' does. One '/' at the end marks a directory.
+bool is_contained_name(std::string_view name);
 
 /// A size or offset as the records hold it. Like the writers below, it throws archive_io_fatal_error for what
 /// only zip64 could express.

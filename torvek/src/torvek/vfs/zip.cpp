@@ -21,10 +21,15 @@ using namespace rux::archive;
 constexpr const char* kSource = "torvek/src/torvek/vfs/zip";
 constexpr rux::throw_site kNestedTooDeeply{kSource, 361};
 constexpr rux::throw_site kDuplicateName{kSource, 367};
+constexpr rux::throw_site kUnsafeName{kSource, 369};
 constexpr rux::throw_site kPackageCutShort{kSource, 421};
 
 /// A UTF-8 name, and the fastest deflation.
 constexpr std::uint16_t kNewFileFlags = 0x0806;
+
+/// A path that ends in '/' names a directory, so no file is created by it: other tools would take the entry
+/// for a directory and drop its data.
+bool names_directory(std::string_view path) { return path.ends_with('/'); }
 
 /// Opens the entry for writing, and notes that it may change for as long as the result lives.
 std::shared_ptr<iarchive> open_for_writing(file_header& header, entry_sources sources) {
@@ -102,7 +107,9 @@ archive_ptr ZipFs::openArchive(std::string_view path, VfsOpenMode mode, VfsOpenF
 }
 
 fs_error ZipFs::copyFrom(std::string_view source, std::string_view destination) {
-  return read_only_ ? fs_read_only : VfsBase::copyFrom(source, destination);
+  if (read_only_) return fs_read_only;
+  if (names_directory(destination) && !private_::locate(tree_, destination)) return fs_invalid_path;
+  return VfsBase::copyFrom(source, destination);
 }
 
 fs_error ZipFs::truncateFile(std::string_view path, std::uint64_t size) {
@@ -149,6 +156,7 @@ void ZipFs::load() {
   for (std::size_t i = 0; i < count; ++i) {
     auto header = std::make_unique<file_header>();
     read_central_file_header(directory, *header);
+    if (header->type == state_file) check_entry_layout(*header, *package_);
     header->sequence = next_sequence_++;
     add_loaded(std::move(header));
   }
@@ -165,10 +173,14 @@ void ZipFs::add_loaded(std::unique_ptr<file_header> header) {
   if (node->data || node->type != header->type) {
     rux::raise<duplicated_file_name>(kDuplicateName, header->name);
   }
+  if (!is_contained_name(header->name)) {
+    rux::raise<archive_runtime_error>(kUnsafeName, "an entry has an unsafe name: ", header->name);
+  }
   node->data = std::move(header);
 }
 
 ZipFs::Node* ZipFs::create_file(std::string_view path) {
+  if (names_directory(path)) return nullptr;
   Node* node = private_::create(tree_, path, state_file, /*createParents=*/false);
   if (!node) return nullptr;
   rux::scope_exit drop_node([node] { private_::remove(*node); });

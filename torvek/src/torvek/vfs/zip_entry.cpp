@@ -7,7 +7,6 @@
 #include "platform/os/clock.h"
 #include "rux/common/archive/binary.h"
 #include "rux/common/archive/copy.h"
-#include "rux/common/path.h"
 #include "rux/torvek/vfs/errors.h"
 #include "rux/torvek/vfs/vfs.h"
 #include "rux/torvek/vfs/zip_deflate.h"
@@ -18,16 +17,9 @@ namespace {
 using namespace rux::archive;
 
 constexpr rux::throw_site kNoCacheFile{kZipRecordSource, 135};
-constexpr rux::throw_site kDataLost{kZipRecordSource, 150};
 constexpr rux::throw_site kCopyCutShort{kZipRecordSource, 368};
 
-constexpr std::uint16_t kDataDescriptorFlag = 0x0008;
 constexpr std::array<std::uint8_t, 2> kEmptyDeflateStream = {0x03, 0x00};
-
-/// No deflate stream grows by more than this when it is inflated.
-constexpr std::uint64_t kGreatestExpansion = 1032;
-
-[[noreturn]] void raise_data_lost() { rux::raise<archive_runtime_error>(kDataLost, "data lost."); }
 
 /// Passes data on to a file while holding it against the header of its entry.
 class verifying_writer final : public writer {
@@ -53,9 +45,9 @@ class verifying_writer final : public writer {
   data_summary seen_;
 };
 
-/// Nothing for a name with "." or "..", which could lead out of a cache on the disk.
+/// Nothing for a name that could lead out of a cache on the disk, or that the zip may not hold.
 std::optional<std::string_view> cache_path(std::string_view name) {
-  if (!rux::fs::is_normalized(name)) return std::nullopt;
+  if (!is_contained_name(name)) return std::nullopt;
   while (name.ends_with('/')) name.remove_suffix(1);
   return name;
 }
@@ -73,7 +65,7 @@ archive_ptr open_cache_file(const file_header& header, IVfs& cache) {
 /// Whether the bytes in the package could give as much data as the header states.
 bool has_plausible_size(const file_header& header, iarchive& package) {
   const auto stored = std::min<std::uint64_t>(header.compressed_size, package.query_random()->size());
-  return header.uncompressed_size <= stored * (header.method == kMethodStored ? 1 : kGreatestExpansion);
+  return header.uncompressed_size <= largest_data_size(header.method, stored);
 }
 
 void extract(const file_header& header, iarchive& package, writer& file) {

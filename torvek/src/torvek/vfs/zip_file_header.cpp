@@ -5,6 +5,7 @@
 #include <limits>
 #include <string_view>
 
+#include "platform/core/string_algorithm.h"
 #include "rux/common/archive/binary.h"
 #include "rux/torvek/vfs/errors.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 using namespace rux::archive;
 
-constexpr rux::throw_site kNoLocalHeader{kZipRecordSource, 150};
+constexpr rux::throw_site kDataLost{kZipRecordSource, 150};
 constexpr rux::throw_site kTailUnreadable{kZipRecordSource, 177};
 constexpr rux::throw_site kNoEndRecord{kZipRecordSource, 188};
 constexpr rux::throw_site kBadDirectory{kZipRecordSource, 209};
@@ -30,6 +31,11 @@ constexpr std::string_view kEndSignatureBytes = "PK\x05\x06";
 constexpr std::uint16_t kZipVersion = 20;
 constexpr std::uint32_t kDirectoryAttribute = 0x10;
 constexpr std::uint64_t kSearchedTail = 65536;
+
+/// No deflate stream grows by more than this when it is inflated: 258 bytes for each two bits.
+constexpr std::uint64_t kGreatestExpansion = 1032;
+
+constexpr std::string_view kSeparators = "/\\";
 
 // The fixed parts of the three records, as they lie in the file.
 #pragma pack(push, 1)
@@ -118,6 +124,42 @@ std::uint16_t narrow_count(std::size_t count, const char* what) {
   return static_cast<std::uint16_t>(count);
 }
 
+constexpr std::size_t kLocalHeaderSize = sizeof kLocalSignature + sizeof(entry_fields);
+
+entry_fields load_local_fields(const file_header& header, iarchive& package) {
+  std::array<std::uint8_t, kLocalHeaderSize> bytes{};
+  buffer_in local(bytes);
+  if (!read_at(package, header.local_header_offset.value(), bytes) || load_u32(local) != kLocalSignature) {
+    raise_data_lost();
+  }
+  return load_value<entry_fields>(local);
+}
+
+std::uint64_t data_offset(const file_header& header, const entry_fields& local) {
+  // Many tools write another extra field here than in the central directory.
+  return header.local_header_offset.value() + kLocalHeaderSize + local.name_length + local.extra_length;
+}
+
+bool starts_with_drive(std::string_view name) {
+  const auto is_letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  return name.size() >= 2 && is_letter(name[0]) && name[1] == ':';
+}
+
+/// is_contained_name() for the name as it stands.
+bool is_contained_form(std::string_view name) {
+  if (name.empty() || kSeparators.find(name.front()) != std::string_view::npos || starts_with_drive(name)) {
+    return false;
+  }
+  if (name.ends_with('/')) name.remove_suffix(1);
+  for (std::size_t start = 0;;) {
+    const std::size_t end = name.find_first_of(kSeparators, start);
+    const std::string_view component = name.substr(start, end - start);
+    if (component.empty() || component == "." || component == "..") return false;
+    if (end == std::string_view::npos) return true;
+    start = end + 1;
+  }
+}
+
 entry_fields fields_of(const file_header& header) {
   return {.flags = header.flags,
           .method = header.method,
@@ -179,16 +221,36 @@ void check_end_of_directory(buffer_in& directory) {
   }
 }
 
+void raise_data_lost() { rux::raise<archive_runtime_error>(kDataLost, "data lost."); }
+
 void seek_entry_data(const file_header& header, iarchive& package) {
-  const std::uint64_t start = header.local_header_offset.value();
-  std::array<std::uint8_t, sizeof kLocalSignature + sizeof(entry_fields)> bytes{};
-  buffer_in local(bytes);
-  if (!read_at(package, start, bytes) || load_u32(local) != kLocalSignature) {
-    rux::raise<archive_runtime_error>(kNoLocalHeader, "data lost.");
-  }
-  // Many tools write another extra field here than in the central directory.
-  const auto fields = load_value<entry_fields>(local);
-  package.query_random()->seek(start + bytes.size() + fields.name_length + fields.extra_length);
+  package.query_random()->seek(data_offset(header, load_local_fields(header, package)));
+}
+
+std::uint64_t largest_data_size(std::uint16_t method, std::uint64_t stored) {
+  return stored * (method == kMethodStored ? 1 : kGreatestExpansion);
+}
+
+void check_entry_layout(const file_header& header, iarchive& package) {
+  const entry_fields local = load_local_fields(header, package);
+  const bool states_sizes = (local.flags & kDataDescriptorFlag) == 0;
+  const bool sizes_agree = !states_sizes || (local.compressed_size == header.compressed_size &&
+                                             local.uncompressed_size == header.uncompressed_size);
+  const bool data_inside =
+      data_offset(header, local) + header.compressed_size <= package.query_random()->size();
+  // Other methods compress further; their entries cannot be read here, but they are kept.
+  const bool has_known_method = header.method == kMethodStored || header.method == kMethodDeflated;
+  const bool size_is_possible =
+      !has_known_method ||
+      header.uncompressed_size <= largest_data_size(header.method, header.compressed_size);
+  if (!sizes_agree || !data_inside || !size_is_possible) raise_data_lost();
+}
+
+bool is_contained_name(std::string_view name) {
+  if (!is_contained_form(name)) return false;
+  if (name.find('%') == std::string_view::npos) return true;
+  namespace text = quorvane::platform::core::string;
+  return is_contained_form(text::StringAlgorithm::UriDecode(name, /*plus_is_blank=*/false).toUTF8());
 }
 
 std::uint32_t narrow_for_zip(std::uint64_t value) {
