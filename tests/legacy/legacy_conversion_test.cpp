@@ -148,6 +148,7 @@ TEST_F(LegacyConversionTest, SceneThatLosesAnythingIsLeftAsItIs) {
                            .Derive("3", "4")
                            .Derive("4", "3")},
       {"reference without library and schema", with_object("Missing").Refer("2", "Gone", "X")},
+      {"reference to a library that is not open", with_object("Demo").Refer("2", "Gone", "X")},
       {"two objects of one name", with_object("Demo").Object("3", "Extra", "Bitmap")},
       {"unknown connected object", SoundScene().Connect("1", "8", "diffuse")},
       {"unknown owner", with_object("Bitmap").Connect("2", "77", "diffuse")},

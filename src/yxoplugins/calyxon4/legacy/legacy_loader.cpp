@@ -149,6 +149,8 @@ AssetPtr LegacyLoader::DeriveFromObject(const LegacyNodeRecord& object, const ru
 AssetPtr LegacyLoader::DeriveFromLibrary(const LegacyNodeRecord& object, const rux::string& name,
                                          const LegacyReference& reference) {
   IAssetLibrary* source = FindOrResolveLibrary(reference.library_id);
+  // What the base holds beyond the defaults of its schema is to be had from its library alone.
+  if (!source) dropped_content_ = true;
   AssetPtr stand_in;
   if (!source || !LoadDefinition(*source, reference.definition)) {
     stand_in = MakeStandInDefinition(manager_.GlobalSchemas(), object, reference.library_id);
