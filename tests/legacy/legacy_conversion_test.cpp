@@ -170,8 +170,7 @@ TEST_F(LegacyConversionTest, SceneThatLosesAnythingIsLeftAsItIs) {
 }
 
 TEST_F(LegacyConversionTest, ConnectionThatWouldCloseACycleIsTheOnlyOneLeftOut) {
-  // Pairs are made in the order of the names of their connected objects, so the last of a cycle would close
-  // it.
+  // Pairs are made in the order of their connected objects' names: the last pair of a cycle is left out.
   struct Case {
     std::string name;
     LegacyScene scene;
