@@ -148,12 +148,17 @@ TEST_F(LegacyConversionTest, SceneThatLosesAnythingIsLeftAsItIs) {
                            .Derive("3", "4")
                            .Derive("4", "3")},
       {"reference without library and schema", with_object("Missing").Refer("2", "Gone", "X")},
+      {"reference to a library that is not open", with_object("Demo").Refer("2", "Gone", "X")},
       {"two objects of one name", with_object("Demo").Object("3", "Extra", "Bitmap")},
       {"unknown connected object", SoundScene().Connect("1", "8", "diffuse")},
       {"unknown owner", with_object("Bitmap").Connect("2", "77", "diffuse")},
       {"unknown property", with_object("Bitmap").Connect("2", "8", "nothing")},
       {"property without connections", with_object("Bitmap").Connect("2", "8", "gloss")},
       {"connected to itself", with_object("Textured").Connect("2", "2", "diffuse")},
+      {"connections in a cycle", with_object("Textured")
+                                     .Object("3", "B", "Textured")
+                                     .Connect("2", "3", "diffuse")
+                                     .Connect("3", "2", "diffuse")},
       {"displaced connection", with_object("Bitmap").Connect("2", "8", "diffuse")},
       {"connection that records do not hold", with_object("Odd").Connect("9", "2", "listed")},
       {"connection of a read-only property", with_object("Odd").Connect("9", "2", "shared")},
@@ -161,6 +166,51 @@ TEST_F(LegacyConversionTest, SceneThatLosesAnythingIsLeftAsItIs) {
   for (const auto& [name, scene] : scenes) {
     SCOPED_TRACE(name);
     ExpectToStayLegacy(scene.Package(), ExpectSoundAssets);
+  }
+}
+
+TEST_F(LegacyConversionTest, ConnectionThatWouldCloseACycleIsTheOnlyOneLeftOut) {
+  // Pairs are made in the order of their connected objects' names: the last pair of a cycle is left out.
+  struct Case {
+    std::string name;
+    LegacyScene scene;
+    std::map<std::string, double> connected_gloss;  ///< By owner; 0 for nothing connected.
+  };
+  const auto with_objects = [](int count) {
+    LegacyScene scene = SoundScene();
+    for (int i = 0; i < count; ++i) {
+      const std::string id = std::to_string(i + 2);
+      scene.Object(id, "A" + id, "Textured", LegacyValue("scalar", "gloss", "0." + id));
+    }
+    return scene;
+  };
+  const Case cases[] = {
+      {"two assets",
+       with_objects(2).Connect("2", "3", "diffuse").Connect("3", "2", "diffuse"),
+       {{"A2", 0}, {"A3", 0.2}}},
+      {"three assets",
+       with_objects(3).Connect("2", "3", "diffuse").Connect("3", "4", "diffuse").Connect("4", "2", "diffuse"),
+       {{"A2", 0}, {"A3", 0.2}, {"A4", 0.3}}},
+      {"behind a chain",
+       with_objects(4)
+           .Connect("2", "3", "diffuse")
+           .Connect("3", "4", "diffuse")
+           .Connect("4", "5", "diffuse")
+           .Connect("4", "2", "diffuse"),
+       {{"A2", 0}, {"A3", 0.2}, {"A4", 0.3}, {"A5", 0.4}}},
+      {"through a link that was displaced",
+       with_objects(3).Connect("2", "4", "diffuse").Connect("3", "4", "diffuse").Connect("4", "2", "diffuse"),
+       {{"A2", 0.4}, {"A3", 0}, {"A4", 0.3}}},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    ExpectToStayLegacy(each.scene.Package(), [&](const Held<IAssetLibrary>& library) {
+      ExpectSoundAssets(library);
+      for (const auto& [owner, gloss] : each.connected_gloss) {
+        const auto connected = Connected(Instantiate(library, owner), "diffuse");
+        EXPECT_EQ(connected ? GetScalar(connected, "gloss") : 0, gloss) << owner;
+      }
+    });
   }
 }
 
@@ -188,11 +238,12 @@ TEST_F(LegacyConversionTest, OddButCompleteScenesConvert) {
       {"objects that are no assets", structural},
       {"repeated connection", SoundScene().Connect("9", "8", "diffuse")},
       {"shared texture", SoundScene().Object("2", "Floor", "Textured").Connect("9", "2", "diffuse")},
-      {"cyclic connections", SoundScene()
-                                 .Object("2", "A", "Textured")
-                                 .Object("3", "B", "Textured")
-                                 .Connect("2", "3", "diffuse")
-                                 .Connect("3", "2", "diffuse")},
+      {"chain of connections", SoundScene()
+                                   .Object("2", "A", "Textured")
+                                   .Object("3", "B", "Textured")
+                                   .Object("4", "C", "Textured")
+                                   .Connect("3", "4", "diffuse")
+                                   .Connect("2", "3", "diffuse")},
       {"name that is a path", SoundScene().Object("2", "../..", "Demo")},
       {"empty name", SoundScene().Object("2", "", "Demo")},
   };

@@ -145,6 +145,33 @@ TEST_F(LegacyLoaderTest, ReferenceTakesTheValuesOfAnOpenLibraryButNotItsConnecti
   EXPECT_EQ(GetScalar(Preset(library, "Orphan"), "renamed"), 9);
 }
 
+TEST_F(LegacyLoaderTest, ReferenceToALibraryThatIsNotOpenKeepsTheFileUntilItIs) {
+  SaveSourceLibrary();
+  const std::string zip = LegacyScene()
+                              .Object("2", "Derived", "Generic", LegacyValue("scalar", "scale", "8"))
+                              .Refer("2", "Source", "Shiny")
+                              .Package();
+  for (const bool for_writing : {false, true}) {
+    SCOPED_TRACE(for_writing);
+    folder_.Write("old.zip", zip);
+    const auto library = for_writing ? OpenForWriting("old.zip") : Open("old.zip");
+    EXPECT_EQ(GetScalar(Preset(library, "Derived"), "generic_glossiness"), 0.5);
+    EXPECT_EQ(GetScalar(Preset(library, "Derived"), "renamed"), 8);
+    EXPECT_FALSE(Save(library));
+    EXPECT_TRUE(ReadFile(Path("old.zip")) == zip);
+  }
+
+  {
+    const auto source = Open("source.zip");
+    Open("old.zip");
+  }
+  EXPECT_FALSE(HasLegacyContent());
+  RestartManager();
+  const auto library = Open("old.zip");
+  EXPECT_EQ(GetScalar(Preset(library, "Derived"), "generic_glossiness"), 0.75);
+  EXPECT_EQ(GetScalar(Preset(library, "Derived"), "renamed"), 8);
+}
+
 TEST_F(LegacyLoaderTest, ReferenceToAMissingDefinitionTakesTheLibrarysOwnOfItsFamily) {
   {
     const auto library = Create("source.zip", "Source");

@@ -6,6 +6,7 @@
 #include "calyxon4/legacy/legacy_vocabulary.h"
 #include "calyxon4/services/xml_text.h"
 #include "calyxon4/storage/qel_fs.h"
+#include "helpers/throws.h"
 #include "legacy/legacy_fixture.h"
 
 namespace test {
@@ -317,12 +318,15 @@ TEST_F(LegacySceneWriterTest, EmbeddingLeavesTheSourcePresetAsItWas) {
 
 TEST_F(LegacySceneWriterTest, CycleAmongDefinitionsIsRefused) {
   LoadGenericSchemas();
-  LegacyScene scene;
-  scene.Object("2", "Generic", "Generic").Object("3", "Other", "Generic").Object("4", "Instance", "Generic");
-  scene.Derive("4", "2").Connect("2", "3", "generic_diffuse").Connect("3", "2", "generic_diffuse");
-  const Deserialized source = Deserialize(scene.Package());
-  const auto material = source.Get("Instance");
-  EXPECT_THROW(Serialize({material.get()}), assets::qel_package_error);
+  // The definition holds a connection to its own instance.
+  const auto library = Create("lib.zip", "Lib");
+  ASSERT_TRUE(AddPreset(library, "Generic-001", NewInstance("GenericSchema")));
+  const auto material = Instantiate(library, "Generic-001");
+  const auto preset = Preset(library, "Generic-001");
+  ASSERT_TRUE(Connect(preset, "generic_diffuse", material));
+  EXPECT_THAT([&] { Serialize({material.get()}); },
+              ThrowsAt<assets::qel_package_error>(900, "The connections form a cycle."));
+  EXPECT_TRUE(PropertyOf(preset, "generic_diffuse").DisconnectAsset(material.get()));
 }
 
 TEST(LegacyVocabularyTest, KnowsParameterNamesExactly) {

@@ -149,6 +149,8 @@ AssetPtr LegacyLoader::DeriveFromObject(const LegacyNodeRecord& object, const ru
 AssetPtr LegacyLoader::DeriveFromLibrary(const LegacyNodeRecord& object, const rux::string& name,
                                          const LegacyReference& reference) {
   IAssetLibrary* source = FindOrResolveLibrary(reference.library_id);
+  // What the base holds beyond the defaults of its schema is to be had from its library alone.
+  if (!source) dropped_content_ = true;
   AssetPtr stand_in;
   if (!source || !LoadDefinition(*source, reference.definition)) {
     stand_in = MakeStandInDefinition(manager_.GlobalSchemas(), object, reference.library_id);
@@ -200,7 +202,7 @@ const rux::string* LegacyLoader::FindAssetName(const rux::string& object_name) c
   return index && progress_[*index].has_asset ? &progress_[*index].full_name : nullptr;
 }
 
-bool LegacyLoader::Connect(const rux::string& connected, const LegacyConnection& connection) const {
+bool LegacyLoader::Connect(const rux::string& connected, const LegacyConnection& connection) {
   const rux::string* asset_name = FindAssetName(connected);
   const rux::string* owner_name = FindAssetName(connection.owner);
   if (!asset_name || !owner_name) return false;
@@ -211,7 +213,11 @@ bool LegacyLoader::Connect(const rux::string& connected, const LegacyConnection&
   PropertyTableImp* owner = asset ? FindAsset(asset->space(), *owner_name) : nullptr;
   // A library stores, copies and accounts for the connections of the instance group only.
   PropertyBase* property = owner ? owner->FindInGroup(GroupId::kInstance, connection.property) : nullptr;
-  return property && ConnectWithoutLoss(*property, *asset);
+  // A copy of an asset whose links lead back to it would never end.
+  if (!property || link_graph_.Reaches(*asset, *owner)) return false;
+  const bool made = ConnectWithoutLoss(*property, *asset);
+  link_graph_.Record(*owner);
+  return made;
 }
 
 }  // namespace quorvane::platform::assets

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "calyxon4/legacy/asset_link_graph.h"
 #include "calyxon4/legacy/legacy_context.h"
 #include "calyxon4/legacy/legacy_scene.h"
 #include "calyxon4/properties/property_table_imp.h"
@@ -26,7 +27,8 @@ class LegacyLoader {
   /// A value of the scene itself; empty if it has none of that name.
   std::string_view GetValue(std::string_view name) const { return ValueText(scene_.sceneValues, name); }
 
-  /// Whether an object gave no asset of its own, or a connection is missing from the assets.
+  /// Whether an object gave no asset of its own or stands in for a base in a library that is not to be had,
+  /// or a connection is missing from the assets.
   bool dropped_content() const { return dropped_content_; }
 
  private:
@@ -61,8 +63,8 @@ class LegacyLoader {
   /// The name of the asset that the object gave; null if it gave none, or is unknown.
   const rux::string* FindAssetName(const rux::string& object_name) const;
 
-  /// False if the connection was not made, or has displaced another.
-  bool Connect(const rux::string& connected, const LegacyConnection& connection) const;
+  /// False if the connection was not made, or has displaced another. None is made that would close a cycle.
+  bool Connect(const rux::string& connected, const LegacyConnection& connection);
 
   LegacyContext& manager_;
   GeneralLibrary& library_;
@@ -70,6 +72,9 @@ class LegacyLoader {
   LegacyScene scene_;
   std::vector<Progress> progress_;
   std::unordered_set<const PropertyTableImp*> assets_;
+  // The links that the connections of the scene have made. No other link leads to an asset of the scene, so
+  // no other can be part of a cycle.
+  AssetLinkGraph link_graph_;
   bool dropped_content_ = false;
 };
 

@@ -11,7 +11,8 @@ class ILegacyXrefResolver;
 struct LegacySceneSummary {
   /// The scene's value "is material library" is anything but "0", or absent.
   bool is_material_library = true;
-  /// An object gave no asset, or a connection was not made: the assets do not hold all that the scene does.
+  /// An object gave no asset or only a stand-in for its base, or a connection was not made: the assets do not
+  /// hold all that the scene does.
   bool dropped_content = false;
 };
 
