@@ -29,17 +29,6 @@ Descriptor OpenLockFile(const std::string& path, int flags) {
   return descriptor;
 }
 
-bool TryLock(const Descriptor& descriptor) {
-  return descriptor && Uninterrupted([&] { return ::flock(descriptor.get(), LOCK_EX | LOCK_NB); }) == 0;
-}
-
-bool IsStillAt(const std::string& path, const Descriptor& descriptor) {
-  struct stat named;
-  struct stat opened;
-  return ::lstat(path.c_str(), &named) == 0 && ::fstat(descriptor.get(), &opened) == 0 &&
-         named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
-}
-
 // Only the holder of a lock file removes it, and before letting go: that is what makes IsStillAt() final.
 void RemoveHeld(const std::string& path, const Descriptor& descriptor) {
   if (IsStillAt(path, descriptor)) ::unlink(path.c_str());
@@ -57,6 +46,15 @@ std::optional<LockFile> LockFile::Acquire(std::string_view guarded_path) {
     if (IsStillAt(*path, descriptor)) return LockFile(std::move(*path), std::move(descriptor));
   }
   return std::nullopt;
+}
+
+bool LockFile::IsHeld(std::string_view guarded_path) {
+  const std::optional<std::string> path = LockPathOf(guarded_path);
+  if (!path) return false;
+  const Descriptor descriptor = OpenLockFile(*path, 0);
+  // A lock file that is there but cannot be opened may well be held: nobody can show that it is not.
+  if (!descriptor) return errno != ENOENT && errno != ENAMETOOLONG;
+  return !TryLock(descriptor) && errno == EWOULDBLOCK;
 }
 
 void LockFile::RemoveStale(std::string_view guarded_path) {

@@ -17,6 +17,10 @@ class LockFile {
   /// this process, or the lock file cannot be made.
   static std::optional<LockFile> Acquire(std::string_view guarded_path);
 
+  /// Whether anybody, this process included, holds the lock of `guarded_path` now. A lock file that is there
+  /// but cannot be opened counts as held.
+  static bool IsHeld(std::string_view guarded_path);
+
   /// Removes the lock file of `guarded_path` if there is one and nobody holds it.
   static void RemoveStale(std::string_view guarded_path);
 

@@ -84,6 +84,17 @@ TEST_F(ConversionOnOpeningTest, ACopyIsConvertedOnlyWithTheLockAndAgainByAReload
   EXPECT_FALSE(IsLegacy());
 }
 
+TEST_F(ConversionOnOpeningTest, OnItsOwnFileTooAConversionWaitsForAHeldLock) {
+  auto lock = os::LockFile::Acquire(Path(kFile));
+  EXPECT_EQ(TryOpen(kFile, false, true), nullptr);
+  EXPECT_FALSE(IsConverted(Open(kFile)));
+  EXPECT_TRUE(IsUntouched());
+
+  lock.reset();
+  EXPECT_TRUE(IsConverted(Open(kFile)));
+  EXPECT_FALSE(IsLegacy());
+}
+
 TEST_F(ConversionOnOpeningTest, AFullDiskLeavesTheLegacyFileForTheNextOpening) {
   AssetLibraryManager::Instance().GetTempFs();
   ChildProcess on_full_disk([&] {

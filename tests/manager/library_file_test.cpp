@@ -4,7 +4,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include <gmock/gmock.h>
 
@@ -14,6 +16,7 @@
 #include "helpers/report_log.h"
 #include "helpers/zip_tool.h"
 #include "manager/library_fixture.h"
+#include "platform/os/file_system.h"
 
 namespace quorvane::platform::assets {
 namespace {
@@ -22,6 +25,10 @@ using namespace test;
 using testing::ElementsAre;
 
 constexpr char kFile[] = "a.zip";
+
+constexpr char kChangedElsewhere[] =
+    "Cannot save the library: another program has changed its file since it was opened or saved.";
+constexpr char kWrittenElsewhere[] = "Cannot save the library while another program is writing its file.";
 
 /// While it lives, no file can be written beyond `bytes`.
 class FullDisk {
@@ -54,11 +61,18 @@ class LibraryFileTest : public LibraryTest {
   }
 
   /// Saves as another process would: through a manager of its own.
-  void SomebodyElseAdds(std::string_view preset) {
+  void SomebodyElseAdds(std::string_view preset, bool on_working_copy = false) {
     AssetLibraryManager other;
-    IAssetLibrary* library = Required(other.OpenAssetLibraryForWriting(Utf8(Path(kFile))), kFile);
+    IAssetLibrary* library = Required(OpenForWritingIn(other, on_working_copy), kFile);
     EXPECT_TRUE(AddPreset(library, preset, Instantiate(library, "first")) && other.SaveAssetLibrary(library));
     other.CloseAssetLibrary(library);
+  }
+
+  /// Null if `owner` refuses.
+  IAssetLibrary* OpenForWritingIn(AssetLibraryManager& owner, bool on_working_copy) {
+    const auto path = Utf8(Path(kFile));
+    return on_working_copy ? owner.OpenAssetLibraryWorkingCopyForWriting(path)
+                           : owner.OpenAssetLibraryForWriting(path);
   }
 
   static std::string WorkingCopiesFolder() {
@@ -251,15 +265,63 @@ TEST_P(BothModesTest, SavingThroughALinkReplacesItsTargetAndKeepsTheMode) {
   EXPECT_THAT(PresetNames(Open("target.zip")), ElementsAre("first", "second"));
 }
 
-TEST_F(LibraryFileTest, AHeldLockKeepsOutOnlyWritersOfWorkingCopies) {
+TEST_P(BothModesTest, ASaveKeepsWhatAnotherProgramWroteMeanwhile) {
+  const std::string ours = Bytes();
+  MakeLibrary("theirs.zip", "theirs");
+  const std::string theirs = ReadFile(Path("theirs.zip"));
+  // Another program may write the file where it is, or put a new one in its place.
+  const std::function<void()> ways[] = {
+      [&] { folder_.Write(kFile, theirs); },
+      [&] {
+        std::filesystem::copy_file(Path("theirs.zip"), Path("new.zip")),
+            std::filesystem::rename(Path("new.zip"), Path(kFile));
+      },
+  };
+  for (const auto& write_theirs : ways) {
+    folder_.Write(kFile, ours);
+    const auto library = Writer();
+    ASSERT_TRUE(AddPreset(library, "mine", NewInstance()));
+    write_theirs();
+    ReportLog log;
+    EXPECT_FALSE(Save(library));
+    EXPECT_THAT(log.TakeErrors(), ElementsAre(kChangedElsewhere));
+    EXPECT_TRUE(Bytes() == theirs);
+  }
+}
+
+TEST_F(LibraryFileTest, InAFolderThatCannotBeWrittenASaveStillOverwritesTheFile) {
+  using std::filesystem::perms;
+  const std::string temporary_root = Path("temporary");
+  std::filesystem::create_directory(temporary_root);
+  permissions(temporary_root, perms::all);
+  permissions(Path(kFile), perms{0666});
+  permissions(folder_.path(), perms{0555});
+  const std::uint64_t inode = os::Status(Path(kFile))->version.inode;
+  ChildProcess writer([&] {
+    GiveUpRoot();
+    const ScopedVariable temporary_folders("TMPDIR", temporary_root);
+    AssetLibraryManager other;
+    IAssetLibrary* library = other.OpenAssetLibraryForWriting(Utf8(Path(kFile)));
+    const bool saved = library && AddPreset(library, "added", Instantiate(library, "first")) &&
+                       other.SaveAssetLibrary(library);
+    return saved && other.CloseAssetLibrary(library);
+  });
+  EXPECT_TRUE(writer.Succeeded());
+  permissions(folder_.path(), perms::owner_all);
+  EXPECT_THAT(FolderListing(folder_.path()), ElementsAre(kFile, "temporary"));
+  EXPECT_EQ(os::Status(Path(kFile))->version.inode, inode) << "the file was replaced";
+  EXPECT_THAT(PresetNames(Open(kFile)), ElementsAre("added", "first"));
+}
+
+TEST_F(LibraryFileTest, AHeldLockKeepsOutEveryOtherWriter) {
   AssetLibraryManager other;
   IAssetLibrary* holder = other.OpenAssetLibraryWorkingCopyForWriting(Utf8(Path(kFile)));
   ASSERT_NE(holder, nullptr);
 
   EXPECT_EQ(TryOpen(kFile, true, true), nullptr);
-  EXPECT_NE(TryOpen(kFile, false, true), nullptr);
-  {
-    const auto reader = OpenCopy(kFile, false);
+  EXPECT_EQ(TryOpen(kFile, false, true), nullptr);
+  for (const bool working_copy : {false, true}) {
+    const auto reader = Hold(Required(TryOpen(kFile, working_copy, false).release(), kFile));
     EXPECT_FALSE(ReopenForWriting(reader));
     EXPECT_TRUE(ReopenReadOnly(reader));
   }
@@ -287,6 +349,97 @@ TEST_F(LibraryFileTest, RacingWritersLoseNoPreset) {
   EXPECT_THAT(PresetNames(Open(kFile)), ElementsAre("a", "b", "c", "d", "first"));
 }
 
+TEST_F(LibraryFileTest, RacingWritersOfBothKindsLoseNoEdit) {
+  AssetLibraryManager::Instance().GetTempFs();
+  const auto add = [&](std::string_view preset, bool working_copy) {
+    return [this, preset, working_copy] {
+      ReportLog log;
+      for (int attempt = 0; attempt < 10'000; ++attempt, usleep(2000)) {
+        const Held<IAssetLibrary> library = TryOpen(kFile, working_copy, true);
+        if (!library) continue;
+        // The writers take long enough over their edits to get in each other's way.
+        if (!AddPreset(library, preset, NewInstance()) || usleep(20'000) != 0) return false;
+        if (Save(library)) return true;
+        // A writer that is refused starts again from what the others saved.
+        const ReportLog::Messages why = log.TakeErrors();
+        if (why.size() != 1 || (why[0] != kChangedElsewhere && why[0] != kWrittenElsewhere)) return false;
+      }
+      return false;
+    };
+  };
+  ChildProcess a(add("a", false)), b(add("b", false)), c(add("c", true)), d(add("d", true));
+  EXPECT_TRUE(a.Succeeded() && b.Succeeded() && c.Succeeded() && d.Succeeded());
+  EXPECT_THAT(PresetNames(Open(kFile)), ElementsAre("a", "b", "c", "d", "first"));
+}
+
+/// Two writers of one library, of which the first saves first.
+struct TwoWriters {
+  const char* name;
+  bool first_on_working_copy;
+  bool second_on_working_copy;
+  const char* refusal;  ///< What the writer that cannot save is told. Null: the second cannot even open.
+  bool first_saves;
+};
+
+constexpr TwoWriters kTwoWriters[] = {
+    {"both in place", false, false, kChangedElsewhere, true},
+    {"in place, then on a working copy", false, true, kWrittenElsewhere, false},
+    {"on a working copy, then in place", true, false, nullptr, true},
+    {"both on working copies", true, true, nullptr, true},
+};
+
+TEST_F(LibraryFileTest, OfTwoWritersOneSavesAndTheOtherIsRefusedWithTheReason) {
+  for (const TwoWriters& writers : kTwoWriters) {
+    SCOPED_TRACE(writers.name);
+    std::filesystem::remove(Path(kFile));
+    MakeLibrary(kFile, "id");
+    AssetLibraryManager other;
+    Held<IAssetLibrary> first = TryOpen(kFile, writers.first_on_working_copy, true);
+    IAssetLibrary* second = OpenForWritingIn(other, writers.second_on_working_copy);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(second != nullptr, writers.refusal != nullptr);
+
+    ReportLog log;
+    EXPECT_TRUE(AddPreset(first, "one", NewInstance()));
+    EXPECT_EQ(Save(first), writers.first_saves);
+    if (second) {
+      EXPECT_TRUE(AddPreset(second, "two", Instantiate(second, "first")));
+      EXPECT_EQ(other.SaveAssetLibrary(second), !writers.first_saves);
+      EXPECT_THAT(log.TakeErrors(), ElementsAre(writers.refusal));
+
+      // Once the other writer is gone, the file still is not the one that this writer opened.
+      if (writers.first_saves) {
+        first.reset();
+        EXPECT_FALSE(other.SaveAssetLibrary(second));
+      } else {
+        other.CloseAssetLibrary(std::exchange(second, nullptr));
+        EXPECT_FALSE(Save(first));
+      }
+      EXPECT_THAT(log.TakeErrors(), ElementsAre(kChangedElsewhere));
+      if (second) other.CloseAssetLibrary(second);
+    }
+    EXPECT_THAT(log.TakeErrors(), ElementsAre());
+    first.reset();
+    EXPECT_THAT(PresetNames(Open(kFile)), ElementsAre("first", writers.first_saves ? "one" : "two"));
+  }
+}
+
+TEST_F(LibraryFileTest, AWorkingCopyOfAnOlderFileIsNotReopenedForWriting) {
+  // Whoever saved, even a writer that held the lock, the copy lacks what it saved.
+  for (const bool through_working_copy : {false, true}) {
+    const std::string theirs = through_working_copy ? "savedThroughACopy" : "savedInPlace";
+    const auto library = OpenCopy(kFile, false);
+    SomebodyElseAdds(theirs, through_working_copy);
+
+    EXPECT_FALSE(ReopenForWriting(library));
+    EXPECT_FALSE(IsLocked());
+    ASSERT_TRUE(library->Reload() && ReopenForWriting(library));
+    EXPECT_TRUE(AddPreset(library, theirs + "AndMine", NewInstance()) && Save(library));
+  }
+  EXPECT_THAT(PresetNames(Open(kFile)), ElementsAre("first", "savedInPlace", "savedInPlaceAndMine",
+                                                    "savedThroughACopy", "savedThroughACopyAndMine"));
+}
+
 TEST_F(LibraryFileTest, AFileThatSomebodyElseSavedCannotBeReopenedButStaysReadable) {
   const auto library = Open(kFile);
   SomebodyElseAdds("added");
@@ -302,9 +455,10 @@ TEST_F(LibraryFileTest, ReloadTradesEditsForTheFileAndKeepsThePresentAccess) {
   const auto held = Preset(library, "first");
   const auto iterator = Hold(library->GetAssetDefinitionIterator());
   AddPreset(library, "dropped", NewInstance());
+  ASSERT_TRUE(ReopenReadOnly(library));
   SomebodyElseAdds("added");
 
-  ASSERT_TRUE(ReopenReadOnly(library) && library->Reload());
+  ASSERT_TRUE(library->Reload());
   EXPECT_THAT(PresetNames(library), ElementsAre("added", "first"));
   EXPECT_EQ(GetScalar(held, "gloss"), 0.5);
   EXPECT_TRUE(iterator->IsEmpty());
@@ -362,7 +516,11 @@ TEST_F(LibraryFileTest, ANewLibrarySurvivesReloadingSomebodyElsesFile) {
   folder_.Write("new.zip", "not a zip, whatever its name says");
   EXPECT_THROW(library->Reload(), std::exception);
   EXPECT_EQ(TextOf(library, &IAssetLibrary::GetIdentifier), "new");
-  EXPECT_TRUE(AddPreset(library, "first", NewInstance()) && Save(library));
+  EXPECT_TRUE(AddPreset(library, "first", NewInstance()));
+  // The file that somebody else put there is theirs.
+  EXPECT_FALSE(Save(library));
+  std::filesystem::remove(Path("new.zip"));
+  EXPECT_TRUE(Save(library));
 }
 
 }  // namespace

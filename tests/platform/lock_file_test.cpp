@@ -60,6 +60,26 @@ TEST_F(LockFileTest, ALinkInPlaceOfTheLockFileIsNotFollowed) {
   EXPECT_FALSE(stdfs::exists(folder_ / "victim"));
 }
 
+TEST_F(LockFileTest, IsHeldWhileAnybodyHoldsIt) {
+  EXPECT_FALSE(LockFile::IsHeld(library_));
+  EXPECT_TRUE(stdfs::is_empty(folder_.path())) << "asking made a lock file";
+
+  std::optional<LockFile> lock = LockFile::Acquire(library_);
+  EXPECT_TRUE(LockFile::IsHeld(library_));
+  EXPECT_TRUE(test::ChildProcess([&] { return LockFile::IsHeld(library_); }).Succeeded());
+  lock.reset();
+  EXPECT_FALSE(LockFile::IsHeld(library_));
+
+  test::WriteFile(lock_path_, "");
+  EXPECT_FALSE(LockFile::IsHeld(library_)) << "a stale lock file";
+  EXPECT_TRUE(LockFile::Acquire(library_)) << "asking left the lock taken";
+}
+
+TEST_F(LockFileTest, ALockFileThatCannotBeLockedCountsAsHeld) {
+  stdfs::create_symlink(folder_ / "victim", lock_path_);
+  EXPECT_TRUE(LockFile::IsHeld(library_));
+}
+
 TEST_F(LockFileTest, RacingHoldersNeverOverlap) {
   const auto race = [&] {
     for (int held = 0; held < 200;) {

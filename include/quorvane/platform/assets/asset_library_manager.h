@@ -73,8 +73,8 @@ class CALYXON_API IAssetLibraryManager {
 
   /// Makes an open library writable for all its users. On success it sets `library` to null and answers the
   /// same library, whose uses stay as they are. Null, with nothing changed, if the library is read-only (with
-  /// a report), if its lock is held, even by itself, if it was never saved or its last save broke off, or if
-  /// it is open on its file and somebody else has saved that since.
+  /// a report), if its lock is held by somebody else or, on a working copy, by itself, if it was never saved
+  /// or its last save broke off, or if somebody else has saved its file since it was opened or copied.
   virtual IAssetLibrary* ReopenAssetLibraryForWriting(IAssetLibrary*& library) = 0;
 
   /// The reverse: gives up write access and the lock. Unsaved edits stay in memory. Null, with nothing
@@ -82,8 +82,8 @@ class CALYXON_API IAssetLibraryManager {
   /// somebody else has saved that since.
   virtual IAssetLibrary* ReopenAssetLibraryReadOnly(IAssetLibrary*& library) = 0;
 
-  /// As `OpenAssetLibrary`, for writing. Null for a read-only library; with a report if it is the file that
-  /// is.
+  /// As `OpenAssetLibrary`, for writing. Null for a read-only library, with a report if it is the file that
+  /// is; null too while somebody else holds the library's lock.
   virtual IAssetLibrary* OpenAssetLibraryForWriting(const core::string::IString& path) = 0;
 
   /// Writes the library to its file. Where the folder is writable this is all or nothing: after a failure or
@@ -94,7 +94,9 @@ class CALYXON_API IAssetLibraryManager {
   /// that copy cannot be brought up to date. Once such a preset is removed, the save can be repeated. A
   /// failure to write, as on a full disk, answers false or throws an exception derived from std::exception.
   ///
-  /// It does not look whether somebody else has saved the file meanwhile. Only the lock prevents that.
+  /// It writes nothing, and answers false with a report, while somebody else holds the library's lock or is
+  /// saving the file, and once somebody else has changed the file since this library was opened, copied or
+  /// last saved: their work is kept, and these edits stay in memory. A file that is gone is made again.
   virtual bool SaveAssetLibrary(IAssetLibrary* library) = 0;
 
   /// A new serializer, which the caller releases. Null if it refuses the options.

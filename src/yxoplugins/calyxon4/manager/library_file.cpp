@@ -1,20 +1,36 @@
 #include "calyxon4/manager/library_file.h"
 
+#include <string_view>
 #include <utility>
 
 #include "calyxon4/manager/library_file_errors.h"
 #include "calyxon4/services/paths.h"
+#include "calyxon4/services/report.h"
 #include "rux/common/fsutility.h"
 #include "rux/common/scope_exit.h"
 
 namespace quorvane::platform::assets {
+namespace {
+
+using Obstacle = KnownFile::Obstacle;
+
+constexpr std::string_view kWrittenElsewhere =
+    "Cannot save the library while another program is writing its file.";
+constexpr std::string_view kChangedElsewhere =
+    "Cannot save the library: another program has changed its file since it was opened or saved.";
+
+Refusal RefuseSaving(Obstacle obstacle) {
+  return Refuse(obstacle == Obstacle::kWriter ? kWrittenElsewhere : kChangedElsewhere);
+}
+
+}  // namespace
 
 LibraryFile::LibraryFile(Place place, LibraryOpenMode mode, StoreAccess access)
     : place_(std::move(place)), mode_(mode), access_(access), file_writable_(!IsReadOnlyFile(path())) {
   if (access == StoreAccess::kReadWrite && !CreateLockFile()) rux::raise<FileCreateErr>(kLockedAtOpening);
 
   if (IsWorkingCopy()) {
-    file_ = MakeWorkingCopy();
+    file_ = MakeWorkingCopy(known_);
     if (!file_) rux::raise<FileCreateErr>(kCannotCopy);
   } else {
     file_ = std::make_unique<OriginalFile>(path());
@@ -41,28 +57,40 @@ LibraryFile::LibraryFile(Place place, LibraryOpenMode mode, const rux::string& i
   });
   loaded_ = std::make_unique<LoadedPackage>(place_, *file_, identifier, embed_option);
   remove_file.dismiss();
+  KnowLoadedFile();
 }
 
 LibraryFile::~LibraryFile() { ReleaseLock(); }
 
 bool LibraryFile::Save() {
   if (access_ != StoreAccess::kReadWrite || IsReadOnlyFile(path())) return false;
-  if (!loaded().Commit()) return false;
-  if (!IsWorkingCopy()) return true;
+  LoadedPackage& package = loaded();
+  std::optional<os::ReplacementLock> turn;
+  if (const Obstacle obstacle = TakeTurn(turn); obstacle != Obstacle::kNone) return RefuseSaving(obstacle);
+  if (!package.Commit()) return false;
+  if (!IsWorkingCopy()) {
+    KnowLoadedFile();
+    return true;
+  }
 
   rux::scope_exit allow_repeating([&] { engine().AllowRepeatedCommit(); });
-  if (!rux::fs::replace_file(path(), loaded().archive())) return false;
+  const rux::archive::archive_ptr saved = rux::fs::replace_file(path(), package.archive());
+  if (!saved) return false;
   allow_repeating.dismiss();
+  known_ = KnownFile::Of(*saved);
   return true;
 }
 
 bool LibraryFile::ReopenForWriting() {
   file_writable_ = !IsReadOnlyFile(path());
   if (!file_writable_ || !loaded_ || !CreateLockFile()) return false;
-  if (!loaded_->Reopen(StoreAccess::kReadWrite)) {
-    lock_.reset();
-    return false;
-  }
+  // However the reopening fails, the lock goes again.
+  rux::scope_exit give_back([&] { lock_.reset(); });
+  // A copy of an older file would undo, when it is saved, what was saved since.
+  std::optional<os::ReplacementLock> turn;
+  if (IsWorkingCopy() && TakeTurn(turn) != Obstacle::kNone) return false;
+  if (!loaded_->Reopen(StoreAccess::kReadWrite)) return false;
+  give_back.dismiss();
   access_ = StoreAccess::kReadWrite;
   return true;
 }
@@ -77,14 +105,18 @@ bool LibraryFile::ReopenReadOnly() {
 bool LibraryFile::Reload() {
   file_writable_ = !IsReadOnlyFile(path());
   if (!IsWorkingCopy()) return false;
-  std::unique_ptr<PackageFile> copy = MakeWorkingCopy();
+  KnownFile copied;
+  std::unique_ptr<PackageFile> copy = MakeWorkingCopy(copied);
   if (!copy) return false;
 
-  // The new engine needs the name of the old one's namespace, so the old one has to go first.
+  // The new engine needs the name of the old one's namespace, so the old one has to go first. A conversion
+  // while loading needs to know which file the new copy is of.
   const Previous previous = Unload();
+  const KnownFile known_before = std::exchange(known_, copied);
   try {
     Load(*copy);
   } catch (...) {
+    known_ = known_before;
     Restore(previous);
     throw;
   }
@@ -98,14 +130,17 @@ LoadedPackage& LibraryFile::loaded() const {
   return *loaded_;
 }
 
-std::unique_ptr<PackageFile> LibraryFile::MakeWorkingCopy() const {
+std::unique_ptr<PackageFile> LibraryFile::MakeWorkingCopy(KnownFile& copied) const {
   torvek::fs::IVfs& temporary_folder = place_.manager.GetTempFs();
   const rux::archive::archive_ptr original = rux::fs::open_archive(path(), rux::fs::open_mode::read);
-  return original ? std::make_unique<WorkingCopy>(temporary_folder, original.get()) : nullptr;
+  if (!original) return nullptr;
+  // Known before copying: a file that changes meanwhile must not pass for the one copied.
+  copied = KnownFile::Of(*original);
+  return std::make_unique<WorkingCopy>(temporary_folder, original.get());
 }
 
 bool LibraryFile::CreateLockFile() {
-  if (!IsWorkingCopy()) return true;
+  if (!IsWorkingCopy()) return !os::LockFile::IsHeld(path());
   if (lock_) return false;
   lock_ = os::LockFile::Acquire(path());
   return lock_.has_value();
@@ -119,14 +154,32 @@ void LibraryFile::ReleaseLock() {
   }
 }
 
+KnownFile::Obstacle LibraryFile::TakeTurn(std::optional<os::ReplacementLock>& turn) const {
+  // A writer of a working copy holds the lock for as long as it is open; everyone else keeps out meanwhile.
+  if (!lock_ && os::LockFile::IsHeld(path())) return Obstacle::kWriter;
+  return known_.TakeTurn(path(), turn);
+}
+
+void LibraryFile::KnowLoadedFile() {
+  if (!IsWorkingCopy()) known_ = KnownFile::Of(loaded().archive());
+}
+
 void LibraryFile::Load(PackageFile& file) {
   loaded_ = std::make_unique<LoadedPackage>(place_, file, access_);
+  KnowLoadedFile();
   if (engine().IsLegacyMaterialLibrary()) ConvertLegacyLibrary();
 }
 
 void LibraryFile::ConvertLegacyLibrary() {
-  if (access_ == StoreAccess::kReadWrite) return loaded_->ConvertLegacyLayout();
-  if (!ReopenForWriting()) return;
+  // On its own file, the conversion replaces the library file, and needs its turn as a save does.
+  std::optional<os::ReplacementLock> turn;
+  const bool refused = !IsWorkingCopy() && TakeTurn(turn) != Obstacle::kNone;
+  if (access_ == StoreAccess::kReadWrite) {
+    if (refused) rux::raise<FileCreateErr>(kLockedAtOpening);
+    loaded_->ConvertLegacyLayout();
+    return KnowLoadedFile();
+  }
+  if (refused || !ReopenForWriting()) return;
 
   // However the conversion ends, and even if its layers have to stay, a reader keeps no right to save.
   const rux::scope_exit give_back([&] {
@@ -134,6 +187,7 @@ void LibraryFile::ConvertLegacyLibrary() {
     lock_.reset();
   });
   loaded_->ConvertLegacyLayout();
+  KnowLoadedFile();
   ReopenReadOnly();
 }
 

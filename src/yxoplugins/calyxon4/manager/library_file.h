@@ -4,9 +4,11 @@
 #include <memory>
 #include <optional>
 
+#include "calyxon4/manager/known_file.h"
 #include "calyxon4/manager/loaded_package.h"
 #include "calyxon4/manager/package_file.h"
 #include "platform/os/lock_file.h"
+#include "platform/os/replacement_lock.h"
 
 namespace quorvane::platform::assets {
 
@@ -40,10 +42,11 @@ class LibraryFile {
   GeneralLibrary& engine() const { return loaded().engine(); }
   bool HasExternalReferences() const { return loaded_ && engine().HasExternalReferences(); }
 
-  /// After false or an exception the library file is as it was, and the call can be repeated.
+  /// After false or an exception the library file is as it was, and the call can be repeated. Refuses, with
+  /// a report, while another program writes the file or once it has changed the file.
   bool Save();
 
-  /// After false, nothing has changed.
+  /// After false, nothing has changed. A working copy of a file that has changed since is not reopened.
   bool ReopenForWriting();
   bool ReopenReadOnly();
 
@@ -61,12 +64,19 @@ class LibraryFile {
 
   LoadedPackage& loaded() const;
 
-  /// Null if the library file cannot be opened.
-  std::unique_ptr<PackageFile> MakeWorkingCopy() const;
+  /// Null if the library file cannot be opened; else `copied` becomes the file that is copied.
+  std::unique_ptr<PackageFile> MakeWorkingCopy(KnownFile& copied) const;
 
-  /// Answers whether the library may be written now. Only a working copy needs the lock for that.
+  /// Answers whether the library may be written now. Only a working copy takes the lock for that; a library
+  /// on its own file keeps out while another holds it.
   bool CreateLockFile();
   void ReleaseLock();
+
+  /// What stands against replacing the library file now; `turn` keeps other replacements off meanwhile.
+  KnownFile::Obstacle TakeTurn(std::optional<os::ReplacementLock>& turn) const;
+
+  /// On its own file, what is loaded is the library file.
+  void KnowLoadedFile();
 
   void Load(PackageFile& file);
   void ConvertLegacyLibrary();
@@ -78,6 +88,7 @@ class LibraryFile {
   StoreAccess access_;
   bool file_writable_;
   std::optional<os::LockFile> lock_;
+  KnownFile known_;  ///< The library file as this object last read or wrote it.
   std::unique_ptr<PackageFile> file_;
   std::unique_ptr<LoadedPackage> loaded_;
 };

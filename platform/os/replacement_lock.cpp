@@ -1,0 +1,52 @@
+#include "platform/os/replacement_lock.h"
+
+#include <string>
+#include <system_error>
+
+#include "platform/os/system_call.h"
+
+namespace quorvane::platform::os {
+namespace {
+
+// Every repeat means that another process replaced the file between our opening and our locking it.
+constexpr int kMostReplacementsInARow = 100;
+
+// Network file systems lock only what is open for writing.
+std::optional<File> OpenForLocking(const std::string& path) {
+  std::optional<File> file = File::Open(path, Access::kReadWrite);
+  return file ? std::move(file) : File::Open(path, Access::kRead);
+}
+
+std::optional<FileVersion> VersionAt(const std::string& path) {
+  const std::optional<EntryStatus> status = CheckedStatus(path);
+  return status ? std::optional(status->version) : std::nullopt;
+}
+
+FileVersion VersionOf(const File& file) {
+  const std::optional<EntryStatus> status = file.Status();
+  if (!status) throw std::system_error(errno, std::generic_category(), "fstat");
+  return status->version;
+}
+
+}  // namespace
+
+std::optional<ReplacementLock> ReplacementLock::Take(std::string_view path) {
+  const std::optional<std::string> target = ResolveLinks(path);
+  if (!target) return ReplacementLock(std::nullopt, VersionAt(std::string(path)));
+
+  for (int attempt = 0; attempt < kMostReplacementsInARow; ++attempt) {
+    std::optional<File> file = OpenForLocking(*target);
+    if (!file) return ReplacementLock(std::nullopt, VersionAt(*target));
+    if (!TryLock(file->descriptor())) {
+      if (errno == EWOULDBLOCK) return std::nullopt;
+      return ReplacementLock(std::nullopt, VersionOf(*file));
+    }
+    if (IsStillAt(*target, file->descriptor())) {
+      const FileVersion version = VersionOf(*file);
+      return ReplacementLock(std::move(file), version);
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace quorvane::platform::os
