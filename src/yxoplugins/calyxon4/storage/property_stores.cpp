@@ -13,19 +13,29 @@ constexpr rux::throw_site kCannotOpenStore{kLibrarySource, 1057};
 }  // namespace
 
 void PropertyStores::Open(StoreAccess access) {
-  auto definition_iterator = OpenPropertyStore(kDefinitionIteratorStream, access);
-  auto instance = OpenPropertyStore(kInstanceStream, access);
+  auto definition_iterator = OpenPropertyStore(GroupId::kDefinitionIterator, access);
+  auto instance = OpenPropertyStore(GroupId::kInstance, access);
   StoreOf(GroupId::kDefinitionIterator).records = std::move(definition_iterator);
   StoreOf(GroupId::kInstance).records = std::move(instance);
   access_ = access;
 }
 
-std::unique_ptr<DataStore> PropertyStores::OpenPropertyStore(std::string_view stream, StoreAccess access) {
-  const rux::string path = package_.root_path() + stream;
-  auto archive =
-      access == StoreAccess::kReadWrite ? package_.OpenOutputArchive(path) : package_.OpenInputArchive(path);
+std::unique_ptr<DataStore> PropertyStores::OpenPropertyStore(GroupId group, StoreAccess access) {
+  const rux::string path = PathOf(group);
+  rux::archive::archive_ptr archive;
+  if (access == StoreAccess::kReadOnly) {
+    archive = package_.OpenInputArchive(path);
+  } else if (StoreOf(group).uses.empty() || package_.fs().entryState(path).is_file()) {
+    // An empty store in place of a lost one would leave the records that the library names without bytes.
+    archive = package_.OpenOutputArchive(path);
+  }
   if (!archive) rux::raise<QelFsErr>(kCannotOpenStore);
   return std::make_unique<DataStore>(std::move(archive));
+}
+
+rux::string PropertyStores::PathOf(GroupId group) const {
+  return package_.root_path() +
+         (group == GroupId::kInstance ? kInstanceStream : kDefinitionIteratorStream);
 }
 
 void PropertyStores::Close() { stores_ = {}; }

@@ -23,6 +23,8 @@ class PropertyStores {
   explicit PropertyStores(LibraryPackage& package) : package_(package) {}
 
   /// Opens both, in place of those that were open. Throws QelFsErr or bad_datastore with nothing changed.
+  /// For writing, a store that the package lacks is made anew, but only while no asset that SetAssets() was
+  /// last told of has a record in it.
   void Open(StoreAccess access);
   void Close();
 
@@ -55,7 +57,8 @@ class PropertyStores {
     std::vector<RecordId> set_aside;  ///< Created but not used; free again with the next flush.
   };
 
-  std::unique_ptr<DataStore> OpenPropertyStore(std::string_view stream, StoreAccess access);
+  std::unique_ptr<DataStore> OpenPropertyStore(GroupId group, StoreAccess access);
+  rux::string PathOf(GroupId group) const;
   Store& StoreOf(GroupId group) { return stores_.at(static_cast<std::size_t>(group)); }
 
   LibraryPackage& package_;
