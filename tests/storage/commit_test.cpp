@@ -323,6 +323,42 @@ TEST_F(CommitTest, OldFormatWithADamagedAssetIsNotHalfUpgraded) {
   EXPECT_TRUE(RefusesToSave(library));
 }
 
+/// A library to damage, and by its instance store: "a" in the blocks 0 and 1, "a_next" in 2, "b" in 3 and 4.
+const Note kNoteB{"b", 12, {}, std::string(150, 'y')};
+
+PackageFiles LibraryToDamage() {
+  return HandmadeLibrary({{"a", 11, {"a_next"}, std::string(150, 'x')}, {"a_next", 58}, kNoteB});
+}
+
+constexpr std::size_t kBlockOffset[] = {16, 16 + 136, 16 + 2 * 136, 16 + 3 * 136, 16 + 4 * 136};
+constexpr std::size_t kBlockHeader = 8;
+
+/// Gives the text "file" of "a_next", which its count 58 comes before, a length beyond the end of the record.
+void SpoilConnectedAsset(PackageFiles& files) {
+  const std::string record = InstanceRecord({"a_next", 58}, {});
+  files[kInstanceStoreFile][kBlockOffset[2] + kBlockHeader + record.find(U32(58)) + 4] = '\x80';
+}
+
+TEST_F(CommitTest, CopiesOfADamagedAssetAreDamagedAndTheOtherPresetsSaveAsBefore) {
+  PackageFiles files = LibraryToDamage();
+  SpoilConnectedAsset(files);
+  Install(files);
+  const auto library = OpenForWriting(kFile);
+  EXPECT_TRUE(Replace(library, "b", Instantiate(library, "b")));
+  EXPECT_TRUE(Save(library));
+  EXPECT_EQ(Saved().at(kInstanceStoreFile).substr(kBlockOffset[2], 136),
+            files[kInstanceStoreFile].substr(kBlockOffset[2], 136));
+
+  EXPECT_TRUE(AddPreset(library, "copy", Instantiate(library, "a")));
+  ExpectRefusal(library, "Cannot save the asset", "could not be read");
+
+  const auto other = Create("other.zip", "other");
+  EXPECT_TRUE(other->CopyAssetDefinition(Preset(library, "a").get(), nullptr));
+  ReportLog log;
+  EXPECT_FALSE(Save(other));
+  EXPECT_THAT(log.errors(), ElementsAre(HasSubstr("could not be read")));
+}
+
 TEST_F(CommitTest, NewerRecordFormatIsReadButNeverWritten) {
   PackageFiles files = HandmadeLibrary({{"a", 11}});
   files[kVersionTableFile] = VersionTable("3.7", "3.2", "4.0");
