@@ -339,6 +339,64 @@ void SpoilConnectedAsset(PackageFiles& files) {
   files[kInstanceStoreFile][kBlockOffset[2] + kBlockHeader + record.find(U32(58)) + 4] = '\x80';
 }
 
+TEST_F(CommitTest, DamagedLibraryIsRefusedOrKeptButNeverOverwritten) {
+  const struct {
+    const char* name;
+    void (*spoil)(PackageFiles&);
+    bool opens = true;
+    /// What the report of the refused save names; nothing if the save succeeds.
+    const char* subject = nullptr;
+    const char* detail = nullptr;
+  } damages[] = {
+      {"sound", [](PackageFiles&) {}},
+      {"lost iterator store", [](PackageFiles& files) { files.erase(kIteratorStoreFile); }, false},
+      {"lost instance store", [](PackageFiles& files) { files.erase(kInstanceStoreFile); }, false},
+      {"connected asset with a wrong length", SpoilConnectedAsset, true, "Cannot save the asset",
+       "could not be read"},
+      {"store cut inside a record",
+       [](PackageFiles& files) {
+         const std::size_t used_in_last_block = InstanceRecord(kNoteB, {}).size() - 128;
+         files[kInstanceStoreFile].resize(kBlockOffset[4] + kBlockHeader + used_in_last_block - 5);
+       },
+       true, "\"lib\"", "InstanceProperties.bin"},
+      {"free chain into a record",
+       [](PackageFiles& files) { files[kInstanceStoreFile].replace(4, 8, U32(4) + U32(4)); }, true, "\"lib\"",
+       "InstanceProperties.bin"},
+      {"records that share a tail",
+       [](PackageFiles& files) { files[kInstanceStoreFile].replace(kBlockOffset[3], 4, U32(1)); }, true,
+       "\"lib\"", "InstanceProperties.bin"},
+      {"free chain into an iterator record",
+       [](PackageFiles& files) { files[kIteratorStoreFile].replace(4, 8, U32(1) + U32(1)); }, true, "\"lib\"",
+       "DefinitionIteratorProperties.bin"},
+  };
+  for (const auto& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    RestartManager();
+    PackageFiles files = LibraryToDamage();
+    damage.spoil(files);
+    Install(files);
+    const std::string before = ReadFile(Path(kFile));
+
+    EXPECT_EQ(Hold(manager().OpenAssetLibrary(Utf8(Path(kFile)))) != nullptr, damage.opens);
+    if (const auto library = Hold(manager().OpenAssetLibraryForWriting(Utf8(Path(kFile)))); library) {
+      EXPECT_TRUE(Replace(library, "a", Instantiate(library, "a")));
+      EXPECT_TRUE(AddPreset(library, "new", NewNote(13)));
+      if (damage.subject) {
+        ExpectRefusal(library, damage.subject, damage.detail);
+      } else {
+        EXPECT_TRUE(Save(library));
+      }
+    } else {
+      EXPECT_FALSE(damage.opens);
+    }
+    if (damage.subject || !damage.opens) {
+      EXPECT_EQ(ReadFile(Path(kFile)), before);
+    } else {
+      ExpectNote(OpenAfresh(), "b", 12);
+    }
+  }
+}
+
 TEST_F(CommitTest, CopiesOfADamagedAssetAreDamagedAndTheOtherPresetsSaveAsBefore) {
   PackageFiles files = LibraryToDamage();
   SpoilConnectedAsset(files);
@@ -357,6 +415,20 @@ TEST_F(CommitTest, CopiesOfADamagedAssetAreDamagedAndTheOtherPresetsSaveAsBefore
   ReportLog log;
   EXPECT_FALSE(Save(other));
   EXPECT_THAT(log.errors(), ElementsAre(HasSubstr("could not be read")));
+}
+
+TEST_F(CommitTest, LostStoreOfALibraryWithoutPresetsIsMadeAnew) {
+  for (const char* store : {kIteratorStoreFile, kInstanceStoreFile}) {
+    PackageFiles files = HandmadeLibrary({});
+    files.erase(store);
+    Install(files);
+    {
+      const auto library = OpenForWriting(kFile);
+      AddPreset(library, "new", NewNote(13));
+      EXPECT_TRUE(Save(library)) << store;
+    }
+    EXPECT_EQ(GetInteger(Preset(OpenAfresh(), "new"), "count"), 13) << store;
+  }
 }
 
 TEST_F(CommitTest, NewerRecordFormatIsReadButNeverWritten) {

@@ -17,6 +17,7 @@ void PropertyStores::Open(StoreAccess access) {
   auto instance = OpenPropertyStore(GroupId::kInstance, access);
   StoreOf(GroupId::kDefinitionIterator).records = std::move(definition_iterator);
   StoreOf(GroupId::kInstance).records = std::move(instance);
+  for (Store& store : stores_) store.keeps_records_apart.reset();
   access_ = access;
 }
 
@@ -34,8 +35,7 @@ std::unique_ptr<DataStore> PropertyStores::OpenPropertyStore(GroupId group, Stor
 }
 
 rux::string PropertyStores::PathOf(GroupId group) const {
-  return package_.root_path() +
-         (group == GroupId::kInstance ? kInstanceStream : kDefinitionIteratorStream);
+  return package_.root_path() + (group == GroupId::kInstance ? kInstanceStream : kDefinitionIteratorStream);
 }
 
 void PropertyStores::Close() { stores_ = {}; }
@@ -73,6 +73,23 @@ void PropertyStores::Write(PropertyTableImp& asset, GroupId group, rux::const_by
 void PropertyStores::Flush() {
   StoreOf(GroupId::kDefinitionIterator).Flush();
   StoreOf(GroupId::kInstance).Flush();
+}
+
+std::optional<rux::string> PropertyStores::FindEntangledStore() {
+  for (const GroupId group : kStoredGroups) {
+    if (!StoreOf(group).KeepsRecordsApart()) return PathOf(group);
+  }
+  return std::nullopt;
+}
+
+bool PropertyStores::Store::KeepsRecordsApart() {
+  if (!keeps_records_apart) {
+    std::vector<RecordId> named;
+    named.reserve(uses.size());
+    for (const auto& use : uses) named.push_back(use.first);
+    keeps_records_apart = records->KeepsApart(named);
+  }
+  return *keeps_records_apart;
 }
 
 // The wrong id of a damaged asset may name a free block. A record that began there would pass for its own.

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -43,6 +44,11 @@ class PropertyStores {
 
   void Flush();
 
+  /// The package path of a store in which writing could harm a record of the assets that SetAssets() was last
+  /// told of, since its chains run into each other or out of the stream; nothing if there is none. Each store
+  /// is looked at once after it is opened, before it is first written.
+  std::optional<rux::string> FindEntangledStore();
+
  private:
   using UseCounts = std::unordered_map<RecordId, std::uint32_t>;
 
@@ -52,9 +58,12 @@ class PropertyStores {
     void Drop(RecordId id);
     void FreeIfSound(RecordId id);
 
+    bool KeepsRecordsApart();
+
     std::unique_ptr<DataStore> records;
     UseCounts uses;
-    std::vector<RecordId> set_aside;  ///< Created but not used; free again with the next flush.
+    std::optional<bool> keeps_records_apart;  ///< Not known yet.
+    std::vector<RecordId> set_aside;          ///< Created but not used; free again with the next flush.
   };
 
   std::unique_ptr<DataStore> OpenPropertyStore(GroupId group, StoreAccess access);
