@@ -158,20 +158,29 @@ void DataStore::Flush() {
 }
 
 bool DataStore::KeepsApart(std::span<const RecordId> records) {
+  const std::uint64_t stream_size = random_.size();
+  const auto lies_in_stream = [&](BlockNumber block, std::uint16_t used) {
+    return OffsetOf(block) + sizeof(BlockHeader) + used <= stream_size;
+  };
   std::vector<bool> in_a_chain(BlockCount());
   for (const auto& [first, end] : free_blocks_.ranges()) {
     std::fill(in_a_chain.begin() + first, in_a_chain.begin() + std::min<std::size_t>(end, in_a_chain.size()),
               true);
   }
+
   for (const RecordId id : records) {
-    if (!StartsRecord(id)) continue;
-    // Each block is visited once, so a chain that runs in a circle ends at its first repeat.
-    for (auto block = static_cast<BlockNumber>(id); block != kNoBlock;) {
-      if (!LiesInStream(block, 0) || in_a_chain[block]) return false;
+    auto block = static_cast<BlockNumber>(id);
+    if (block == kNoBlock || !lies_in_stream(block, 0)) continue;
+    BlockHeader header = LoadBlockHeader(block);
+    if (header.head != kHead || header.used > kDataPerBlock) continue;
+    // Each block is taken once, so a chain that runs in a circle ends at its first repeat.
+    for (;;) {
+      if (in_a_chain[block] || !lies_in_stream(block, std::min(header.used, kDataPerBlock))) return false;
       in_a_chain[block] = true;
-      const BlockHeader header = LoadBlockHeader(block);
-      if (!LiesInStream(block, std::min(header.used, kDataPerBlock))) return false;
       block = header.next;
+      if (block == kNoBlock) break;
+      if (!lies_in_stream(block, 0)) return false;
+      header = LoadBlockHeader(block);
     }
   }
   return true;
@@ -195,18 +204,6 @@ void DataStore::LoadFreeChain(BlockNumber first) {
     random_.seek(OffsetOf(block));
     block = rux::archive::load_u32(reader_);
   }
-}
-
-bool DataStore::StartsRecord(RecordId id) {
-  const auto block = static_cast<BlockNumber>(id);
-  if (block == kNoBlock || !LiesInStream(block, 0)) return false;
-  const BlockHeader header = LoadBlockHeader(block);
-  return header.head == kHead && header.used <= kDataPerBlock;
-}
-
-/// Whether the stream holds the block's header and the first `used` bytes of its data.
-bool DataStore::LiesInStream(BlockNumber block, std::uint16_t used) {
-  return OffsetOf(block) + sizeof(BlockHeader) + used <= random_.size();
 }
 
 BlockNumber DataStore::Append(std::uint64_t block_count) {

@@ -83,8 +83,6 @@ class DataStore {
   void RequireWriter() const;
   std::uint64_t BlockCount();
   void LoadFreeChain(BlockNumber first);
-  bool StartsRecord(RecordId id);
-  bool LiesInStream(BlockNumber block, std::uint16_t used);
   BlockNumber Append(std::uint64_t block_count);
 
   /// Both leave the stream at the block's data.
