@@ -62,7 +62,7 @@ class PropertyStores {
 
     std::unique_ptr<DataStore> records;
     UseCounts uses;
-    std::optional<bool> keeps_records_apart;  ///< Not known yet.
+    std::optional<bool> keeps_records_apart;  ///< Found before the first write; nothing until then.
     std::vector<RecordId> set_aside;          ///< Created but not used; free again with the next flush.
   };
 
