@@ -90,11 +90,11 @@ class CALYXON_API IAssetLibraryManager {
   /// a crash the file is the old library or the new one, and a failed save can be repeated. False if the
   /// library is not open for writing, is read-only, is of a newer format, or is a legacy library that opening
   /// did not convert; also, with a report that names the preset or schema, if saving would lose something: a
-  /// damaged preset, or a copy of one, would have to be written, a preset holds what the library's copy of its
-  /// schema cannot, or that copy cannot be brought up to date. Once such a preset is removed, the save can be
-  /// repeated. Every save fails, with a report that names the store, if a record store is so damaged that
-  /// writing it could overwrite a record. A failure to write, as on a full disk, answers false or throws an
-  /// exception derived from std::exception.
+  /// damaged preset, or a copy of one, would have to be written, a preset holds what the library's copy of
+  /// its schema cannot, or that copy cannot be brought up to date. Once such a preset is removed, the save
+  /// can be repeated. Every save fails, with a report that names the store, if a record store is so damaged
+  /// that writing it could overwrite a record. A failure to write, as on a full disk, answers false or throws
+  /// an exception derived from std::exception.
   ///
   /// It does not look whether somebody else has saved the file meanwhile. Only the lock prevents that.
   virtual bool SaveAssetLibrary(IAssetLibrary* library) = 0;
