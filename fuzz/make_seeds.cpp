@@ -1,5 +1,7 @@
 // Writes the inputs that the fuzzers start from into seeds/TARGET/, below the current folder.
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <variant>
 
@@ -59,22 +61,86 @@ constexpr std::string_view kMessages = R"(<?xml version="1.0" encoding="utf-8"?>
 
 void WriteSeed(const std::string& name, std::string_view content) { WriteFile("seeds/" + name, content); }
 
+template <class Predicate>
+std::string WithoutParts(const std::string& zip, Predicate leave_out) {
+  Parts parts = Unpack(zip);
+  std::erase_if(parts, leave_out);
+  return Pack(parts);
+}
+
 /// A reader can do without the package parts, and without them the mutations go to the rest.
 std::string WithoutPackageParts(const std::string& zip) {
-  Parts parts = Unpack(zip);
-  std::erase_if(parts, [](const ZipEntry& part) {
+  return WithoutParts(zip, [](const ZipEntry& part) {
     return part.name.ends_with(".xml") && !part.name.ends_with("Schema.xml");
   });
+}
+
+/// Calls change(content) for each part whose name ends in `name`.
+template <class Change>
+std::string WithPartChanged(const std::string& zip, std::string_view name, Change change) {
+  Parts parts = Unpack(zip);
+  for (ZipEntry& part : parts) {
+    if (part.name.ends_with(name)) change(part.content);
+  }
   return Pack(parts);
 }
 
 std::string WithPartChanged(const std::string& zip, std::string_view name, std::string_view from,
                             std::string_view to) {
-  Parts parts = Unpack(zip);
-  for (ZipEntry& part : parts) {
-    if (part.name.ends_with(name)) part.content = Replaced(part.content, from, to);
+  return WithPartChanged(zip, name, [&](std::string& content) { content = Replaced(content, from, to); });
+}
+
+// The blocks of a record store, as far as the damages below need them.
+constexpr std::size_t kStoreHeader = 16;
+constexpr std::size_t kBlock = 136;
+constexpr std::uint32_t kNoBlock = 0xFFFFFFFF;
+
+std::size_t OffsetOfBlock(std::uint32_t block) { return kStoreHeader + kBlock * block; }
+
+std::uint32_t NextBlock(const std::string& store, std::uint32_t block) {
+  std::uint32_t next;
+  std::memcpy(&next, store.data() + OffsetOfBlock(block), sizeof next);
+  return next;
+}
+
+/// The first blocks of the records, in the order of the stream.
+std::vector<std::uint32_t> RecordHeads(const std::string& store) {
+  std::vector<std::uint32_t> heads;
+  for (std::uint32_t block = 0; OffsetOfBlock(block + 1) <= store.size(); ++block) {
+    if (store[OffsetOfBlock(block) + 6] == 1) heads.push_back(block);
   }
-  return Pack(parts);
+  return heads;
+}
+
+/// The free chain names the last block of the first record, which stays in the record.
+void FreeChainIntoARecord(std::string& store) {
+  const std::vector<std::uint32_t> heads = RecordHeads(store);
+  if (heads.empty()) {
+    ADD_FAILURE() << "the store has no record";
+    return;
+  }
+  std::uint32_t last = heads.front();
+  while (NextBlock(store, last) != kNoBlock) last = NextBlock(store, last);
+  store.replace(4, 8, U32(last) + U32(last));
+}
+
+/// The chain of the last record goes on into the second block of the first record that has two.
+void RecordsThatShareATail(std::string& store) {
+  const std::vector<std::uint32_t> heads = RecordHeads(store);
+  for (const std::uint32_t head : heads) {
+    if (NextBlock(store, head) == kNoBlock || head == heads.back()) continue;
+    store.replace(OffsetOfBlock(heads.back()), 4, U32(NextBlock(store, head)));
+    return;
+  }
+  ADD_FAILURE() << "no record but the last has two blocks";
+}
+
+/// The last block keeps its header and half the bytes that it uses.
+void CutInsideTheLastRecord(std::string& store) {
+  const std::size_t last = store.size() - kBlock;
+  std::uint16_t used;
+  std::memcpy(&used, store.data() + last + 4, sizeof used);
+  store.resize(last + 8 + used / 2);
 }
 
 /// With a part whose name no writer makes, which is refused when the package is opened.
@@ -162,6 +228,16 @@ void WritePackages(Host& host) {
   WriteSeed("library/unsafe_name", WithPartNamed(bare, "lib/..%2F..%2Foutside"));
   WriteSeed("library/absolute_name", WithPartNamed(bare, "/lib/outside"));
   WriteSeed("library/impossible_size", WithImpossibleSize(bare));
+  // Damage that only the check of the record stores before a save sees.
+  WriteSeed("library/free_chain_into_a_record",
+            WithPartChanged(bare, "InstanceProperties.bin", FreeChainIntoARecord));
+  WriteSeed("library/records_share_a_tail",
+            WithPartChanged(bare, "InstanceProperties.bin", RecordsThatShareATail));
+  WriteSeed("library/cut_store",
+            WithPartChanged(bare, "DefinitionIteratorProperties.bin", CutInsideTheLastRecord));
+  WriteSeed("library/lost_store", WithoutParts(bare, [](const ZipEntry& part) {
+              return part.name.ends_with("InstanceProperties.bin");
+            }));
 
   const std::string stream = SampleStream(host, /*legacy_layout=*/false);
   WriteSeed("package/whole", stream);

@@ -323,6 +323,114 @@ TEST_F(CommitTest, OldFormatWithADamagedAssetIsNotHalfUpgraded) {
   EXPECT_TRUE(RefusesToSave(library));
 }
 
+/// A library to damage, and by its instance store: "a" in the blocks 0 and 1, "a_next" in 2, "b" in 3 and 4.
+const Note kNoteB{"b", 12, {}, std::string(150, 'y')};
+
+PackageFiles LibraryToDamage() {
+  return HandmadeLibrary({{"a", 11, {"a_next"}, std::string(150, 'x')}, {"a_next", 58}, kNoteB});
+}
+
+constexpr std::size_t kBlockOffset[] = {16, 16 + 136, 16 + 2 * 136, 16 + 3 * 136, 16 + 4 * 136};
+constexpr std::size_t kBlockHeader = 8;
+
+/// Gives the text "file" of "a_next", which its count 58 comes before, a length beyond the end of the record.
+void SpoilConnectedAsset(PackageFiles& files) {
+  const std::string record = InstanceRecord({"a_next", 58}, {});
+  files[kInstanceStoreFile][kBlockOffset[2] + kBlockHeader + record.find(U32(58)) + 4] = '\x80';
+}
+
+TEST_F(CommitTest, DamagedLibraryIsRefusedOrKeptButNeverOverwritten) {
+  const struct {
+    const char* name;
+    void (*spoil)(PackageFiles&);
+    bool opens = true;
+    /// What the report of the refused save names; nothing if the save succeeds.
+    const char* subject = nullptr;
+    const char* detail = nullptr;
+  } damages[] = {
+      {"sound", [](PackageFiles&) {}},
+      {"lost iterator store", [](PackageFiles& files) { files.erase(kIteratorStoreFile); }, false},
+      {"lost instance store", [](PackageFiles& files) { files.erase(kInstanceStoreFile); }, false},
+      {"connected asset with a wrong length", SpoilConnectedAsset, true, "Cannot save the asset",
+       "could not be read"},
+      {"store cut inside a record",
+       [](PackageFiles& files) {
+         const std::size_t used_in_last_block = InstanceRecord(kNoteB, {}).size() - 128;
+         files[kInstanceStoreFile].resize(kBlockOffset[4] + kBlockHeader + used_in_last_block - 5);
+       },
+       true, "\"lib\"", "InstanceProperties.bin"},
+      {"free chain into a record",
+       [](PackageFiles& files) { files[kInstanceStoreFile].replace(4, 8, U32(4) + U32(4)); }, true, "\"lib\"",
+       "InstanceProperties.bin"},
+      {"records that share a tail",
+       [](PackageFiles& files) { files[kInstanceStoreFile].replace(kBlockOffset[3], 4, U32(1)); }, true,
+       "\"lib\"", "InstanceProperties.bin"},
+      {"free chain into an iterator record",
+       [](PackageFiles& files) { files[kIteratorStoreFile].replace(4, 8, U32(1) + U32(1)); }, true, "\"lib\"",
+       "DefinitionIteratorProperties.bin"},
+  };
+  for (const auto& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    RestartManager();
+    PackageFiles files = LibraryToDamage();
+    damage.spoil(files);
+    Install(files);
+    const std::string before = ReadFile(Path(kFile));
+
+    EXPECT_EQ(Hold(manager().OpenAssetLibrary(Utf8(Path(kFile)))) != nullptr, damage.opens);
+    if (const auto library = Hold(manager().OpenAssetLibraryForWriting(Utf8(Path(kFile)))); library) {
+      EXPECT_TRUE(Replace(library, "a", Instantiate(library, "a")));
+      EXPECT_TRUE(AddPreset(library, "new", NewNote(13)));
+      if (damage.subject) {
+        ExpectRefusal(library, damage.subject, damage.detail);
+      } else {
+        EXPECT_TRUE(Save(library));
+      }
+    } else {
+      EXPECT_FALSE(damage.opens);
+    }
+    if (damage.subject || !damage.opens) {
+      EXPECT_EQ(ReadFile(Path(kFile)), before);
+    } else {
+      ExpectNote(OpenAfresh(), "b", 12);
+    }
+  }
+}
+
+TEST_F(CommitTest, CopiesOfADamagedAssetAreDamagedAndTheOtherPresetsSaveAsBefore) {
+  PackageFiles files = LibraryToDamage();
+  SpoilConnectedAsset(files);
+  Install(files);
+  const auto library = OpenForWriting(kFile);
+  EXPECT_TRUE(Replace(library, "b", Instantiate(library, "b")));
+  EXPECT_TRUE(Save(library));
+  EXPECT_EQ(Saved().at(kInstanceStoreFile).substr(kBlockOffset[2], 136),
+            files[kInstanceStoreFile].substr(kBlockOffset[2], 136));
+
+  EXPECT_TRUE(AddPreset(library, "copy", Instantiate(library, "a")));
+  ExpectRefusal(library, "Cannot save the asset", "could not be read");
+
+  const auto other = Create("other.zip", "other");
+  EXPECT_TRUE(other->CopyAssetDefinition(Preset(library, "a").get(), nullptr));
+  ReportLog log;
+  EXPECT_FALSE(Save(other));
+  EXPECT_THAT(log.errors(), ElementsAre(HasSubstr("could not be read")));
+}
+
+TEST_F(CommitTest, LostStoreOfALibraryWithoutPresetsIsMadeAnew) {
+  for (const char* store : {kIteratorStoreFile, kInstanceStoreFile}) {
+    PackageFiles files = HandmadeLibrary({});
+    files.erase(store);
+    Install(files);
+    {
+      const auto library = OpenForWriting(kFile);
+      AddPreset(library, "new", NewNote(13));
+      EXPECT_TRUE(Save(library)) << store;
+    }
+    EXPECT_EQ(GetInteger(Preset(OpenAfresh(), "new"), "count"), 13) << store;
+  }
+}
+
 TEST_F(CommitTest, NewerRecordFormatIsReadButNeverWritten) {
   PackageFiles files = HandmadeLibrary({{"a", 11}});
   files[kVersionTableFile] = VersionTable("3.7", "3.2", "4.0");

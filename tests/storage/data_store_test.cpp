@@ -191,6 +191,41 @@ TEST(DataStore, DamagedStreamsAreRefused) {
   }
 }
 
+TEST(DataStore, FindsChainsThatWritingWouldHarm) {
+  const std::string two_blocks = Block(1, 128, 1) + Block(kNone, 5, 0);
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<std::uint32_t> records;
+    bool apart;
+  } cases[] = {
+      {"sound", Header(2, 2) + two_blocks + Block(kNone, 0, 0) + Block(kNone, 1, 1), {0, 3}, true},
+      {"last block without the bytes after its used ones",
+       Header() + Block(kNone, 4, 1).substr(0, 12),
+       {0},
+       true},
+      {"ids that start no record", Header() + two_blocks, {1, 2, 0x20000000}, true},
+      {"free chain into a record", Header(1, 1) + two_blocks, {0}, false},
+      {"free block that still says it starts a record", Header(0, 0) + Block(kNone, 3, 1), {0}, false},
+      {"records that share a tail", Header() + two_blocks + Block(1, 128, 1), {0, 2}, false},
+      {"record that leads into another", Header() + two_blocks + Block(0, 128, 1), {0, 2}, false},
+      {"record that runs in a circle", Header() + Block(1, 128, 1) + Block(0, 128, 0), {0}, false},
+      {"record cut at the end of a block", Header() + Block(1, 128, 1), {0}, false},
+      {"record cut inside its used bytes", Header() + Block(kNone, 100, 1).substr(0, 8 + 99), {0}, false},
+      {"record cut inside a header",
+       Header() + Block(1, 128, 1) + Block(kNone, 5, 0).substr(0, 6),
+       {0},
+       false},
+  };
+  for (const auto& c : cases) {
+    Store store(c.bytes);
+    std::vector<RecordId> records;
+    for (const std::uint32_t id : c.records) records.push_back(RecordId{id});
+    EXPECT_EQ(store->KeepsApart(records), c.apart) << c.name;
+    EXPECT_EQ(store.Bytes(), c.bytes) << c.name;
+  }
+}
+
 TEST(DataStore, FreeingWhatIsNoRecordFreesNothing) {
   const std::string bytes = Header(2, 2) + Block(1, 128, 1) + Block(kNone, 1, 0) + Block(kNone, 0, 0) +
                             Block(2, 128, 1) + Block(0, 128, 1) + Block(6, 128, 1) + Block(6, 128, 0);

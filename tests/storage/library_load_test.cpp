@@ -85,6 +85,17 @@ TEST_F(EngineTest, PackageThatIsNoLibraryThrowsAndLeavesNothingBehind) {
   }
 }
 
+TEST_F(EngineTest, LostStoreIsNotMadeAnewWhileTheContentsNameRecordsInIt) {
+  for (const char* store : {kIteratorStoreFile, kInstanceStoreFile}) {
+    PackageFiles files = HandmadeLibrary({{"a"}});
+    files.erase(store);
+    Fill(files);
+    EXPECT_THAT([&] { OpenEngine(StoreAccess::kReadWrite); }, ThrowsAt<QelFsErr>(1057)) << store;
+    EXPECT_FALSE(package_.entryState(store).exists()) << store;
+    EXPECT_TRUE(LeftNothingBehind()) << store;
+  }
+}
+
 TEST_F(EngineTest, RootThatCouldNotBeFoundAgainIsRefused) {
   for (const char* root : {"yxo", ".", "..", "a/b", "core.xml"}) {
     EXPECT_THAT([&] { CreateEngine(root); }, ThrowsAt<QelFsErr>(294)) << root;

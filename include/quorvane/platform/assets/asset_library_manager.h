@@ -83,16 +83,19 @@ class CALYXON_API IAssetLibraryManager {
   virtual IAssetLibrary* ReopenAssetLibraryReadOnly(IAssetLibrary*& library) = 0;
 
   /// As `OpenAssetLibrary`, for writing. Null for a read-only library, with a report if it is the file that
-  /// is; null too while somebody else holds the library's lock.
+  /// is; null too while somebody else holds the library's lock, and for one that has lost a record store in
+  /// which its presets have records.
   virtual IAssetLibrary* OpenAssetLibraryForWriting(const core::string::IString& path) = 0;
 
   /// Writes the library to its file. Where the folder is writable this is all or nothing: after a failure or
   /// a crash the file is the old library or the new one, and a failed save can be repeated. False if the
   /// library is not open for writing, is read-only, is of a newer format, or is a legacy library that opening
   /// did not convert; also, with a report that names the preset or schema, if saving would lose something: a
-  /// damaged preset would have to be written, a preset holds what the library's copy of its schema cannot, or
-  /// that copy cannot be brought up to date. Once such a preset is removed, the save can be repeated. A
-  /// failure to write, as on a full disk, answers false or throws an exception derived from std::exception.
+  /// damaged preset, or a copy of one, would have to be written, a preset holds what the library's copy of
+  /// its schema cannot, or that copy cannot be brought up to date. Once such a preset is removed, the save
+  /// can be repeated. Every save fails, with a report that names the store, if a record store is so damaged
+  /// that writing it could overwrite a record. A failure to write, as on a full disk, answers false or throws
+  /// an exception derived from std::exception.
   ///
   /// It writes nothing, and answers false with a report, while somebody else holds the library's lock or is
   /// saving the file, and once somebody else has changed the file since this library was opened, copied or

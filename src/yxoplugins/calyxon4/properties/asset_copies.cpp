@@ -51,7 +51,11 @@ class TreeMeter {
 AssetPtr CopyProperties(const PropertyTableImp& source, AssetKind kind) {
   AssetPtr copy = CreateAssetByKind(source.context(), kind);
   copy->ShareReadOnlyGroup(source);
-  for (const GroupId id : kStoredGroups) copy->Group(id).Assign(source.Group(id));
+  for (const GroupId id : kStoredGroups) {
+    copy->Group(id).Assign(source.Group(id));
+    // What a damaged record held beyond the values that were read is missing from the copy too.
+    if (source.record_state(id) == RecordState::kDamaged) copy->set_record_state(id, RecordState::kDamaged);
+  }
   return copy;
 }
 

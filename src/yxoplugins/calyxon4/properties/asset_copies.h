@@ -9,8 +9,9 @@
 
 namespace quorvane::platform::assets {
 
-// A copy shares the read-only group of its source and has copies of the other two, without records. The
-// connected assets of a copy are those that its instance group links.
+// A copy shares the read-only group of its source and has copies of the other two, without records; a group
+// copied from a damaged one counts as damaged too. The connected assets of a copy are those that its instance
+// group links.
 
 /// The longest chain of links that a copy follows.
 inline constexpr std::size_t kMaxConnectionDepth = 256;

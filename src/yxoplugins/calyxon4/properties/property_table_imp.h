@@ -29,7 +29,8 @@ class PropertyTableImp;
 using IProperty = IPropertyTable::IProperty;
 using AssetPtr = IntrusivePtr<PropertyTableImp>;
 
-/// How a group stands to its stored record.
+/// How a group stands to its stored record. A copy of a damaged group is damaged too, since it lacks the
+/// same values.
 enum class RecordState : std::uint8_t { kInMemory, kUnread, kDamaged };
 
 /// The properties and the identity of an asset: of a schema, a definition or an instance.

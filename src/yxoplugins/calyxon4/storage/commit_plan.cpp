@@ -37,6 +37,11 @@ bool RefuseDamaged(const PropertyTableImp& asset) {
 
 std::optional<CommitPlan> CommitPlan::Make(LibraryContent& library) {
   if (library.read_only || !library.stores.IsWritable() || !library.versions.CanWrite()) return std::nullopt;
+  if (const std::optional<rux::string> store = library.stores.FindEntangledStore()) {
+    ReportError("Cannot save the library \"", library.package.root_path(), "\": its record store \"", *store,
+                "\" is damaged, and writing it could overwrite records.");
+    return std::nullopt;
+  }
   CommitPlan plan(library);
   plan.LoadAssets();
   if (!plan.PrepareSchemas() || !plan.ChooseRewrites() || !plan.RenderSchemas()) return std::nullopt;

@@ -15,11 +15,12 @@ namespace quorvane::platform::assets {
 /// The plan keeps the two in step: it settles the schemas first, and then rewrites, by exactly the layouts of
 /// their files, every asset that has changed or whose records they would no longer decode. A damaged asset
 /// cannot be rewritten without losing what was not read; if one would have to be, there is no plan. Nor is
-/// there one if an asset holds something for which its schema has no field.
+/// there one if an asset holds something for which its schema has no field, or if a record store is so
+/// damaged that writing it could overwrite a record.
 class CommitPlan {
  public:
   /// Loads every asset and brings the library's schemas up to date. Nothing if the commit must be refused; an
-  /// asset or a schema that is the reason is reported.
+  /// asset, a schema or a store that is the reason is reported.
   static std::optional<CommitPlan> Make(LibraryContent& library);
 
   /// Whatever an exception interrupts still needs writing, so that the next plan includes it.

@@ -157,6 +157,35 @@ void DataStore::Flush() {
   rux::archive::save_value(*writer_, header);
 }
 
+bool DataStore::KeepsApart(std::span<const RecordId> records) {
+  const std::uint64_t stream_size = random_.size();
+  const auto lies_in_stream = [&](BlockNumber block, std::uint16_t used) {
+    return OffsetOf(block) + sizeof(BlockHeader) + used <= stream_size;
+  };
+  std::vector<bool> in_a_chain(BlockCount());
+  for (const auto& [first, end] : free_blocks_.ranges()) {
+    std::fill(in_a_chain.begin() + first, in_a_chain.begin() + std::min<std::size_t>(end, in_a_chain.size()),
+              true);
+  }
+
+  for (const RecordId id : records) {
+    auto block = static_cast<BlockNumber>(id);
+    if (block == kNoBlock || !lies_in_stream(block, 0)) continue;
+    BlockHeader header = LoadBlockHeader(block);
+    if (header.head != kHead || header.used > kDataPerBlock) continue;
+    // Each block is taken once, so a chain that runs in a circle ends at its first repeat.
+    for (;;) {
+      if (in_a_chain[block] || !lies_in_stream(block, std::min(header.used, kDataPerBlock))) return false;
+      in_a_chain[block] = true;
+      block = header.next;
+      if (block == kNoBlock) break;
+      if (!lies_in_stream(block, 0)) return false;
+      header = LoadBlockHeader(block);
+    }
+  }
+  return true;
+}
+
 void DataStore::RequireWriter() const {
   if (!writer_) rux::raise<bad_datastore>(kReadOnly, "the datastore is read-only");
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "calyxon4/properties/record_id.h"
 #include "calyxon4/storage/free_block_set.h"
@@ -69,6 +70,11 @@ class DataStore {
 
   /// Writes the chain of free blocks and the header. Does nothing in a read-only store.
   void Flush();
+
+  /// Whether writing can harm none of `records`: the chain of each lies in the stream with all the bytes that
+  /// it uses, and shares no block with the chain of another or with the free chain. An id that starts no
+  /// record has nothing left to harm, and is passed over. Reads block headers only.
+  bool KeepsApart(std::span<const RecordId> records);
 
  private:
   friend class DataStoreRecord;

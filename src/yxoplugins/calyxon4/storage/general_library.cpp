@@ -47,8 +47,8 @@ void LoadCurrentLayout(LibraryContent& library, StoreAccess access) {
   const std::vector<PropertyTableImp*> assets = ListAssets(library.namespaces.asset);
   for (PropertyTableImp* asset : assets) asset->set_needs_writing(marker.has_value());
 
-  library.stores.Open(access);
   library.stores.SetAssets(assets);
+  library.stores.Open(access);
   library.read_only = library.package.IsReadOnlyPackage();
 }
 

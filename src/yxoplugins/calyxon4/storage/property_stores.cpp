@@ -13,19 +13,29 @@ constexpr rux::throw_site kCannotOpenStore{kLibrarySource, 1057};
 }  // namespace
 
 void PropertyStores::Open(StoreAccess access) {
-  auto definition_iterator = OpenPropertyStore(kDefinitionIteratorStream, access);
-  auto instance = OpenPropertyStore(kInstanceStream, access);
+  auto definition_iterator = OpenPropertyStore(GroupId::kDefinitionIterator, access);
+  auto instance = OpenPropertyStore(GroupId::kInstance, access);
   StoreOf(GroupId::kDefinitionIterator).records = std::move(definition_iterator);
   StoreOf(GroupId::kInstance).records = std::move(instance);
+  for (Store& store : stores_) store.keeps_records_apart.reset();
   access_ = access;
 }
 
-std::unique_ptr<DataStore> PropertyStores::OpenPropertyStore(std::string_view stream, StoreAccess access) {
-  const rux::string path = package_.root_path() + stream;
-  auto archive =
-      access == StoreAccess::kReadWrite ? package_.OpenOutputArchive(path) : package_.OpenInputArchive(path);
+std::unique_ptr<DataStore> PropertyStores::OpenPropertyStore(GroupId group, StoreAccess access) {
+  const rux::string path = PathOf(group);
+  rux::archive::archive_ptr archive;
+  if (access == StoreAccess::kReadOnly) {
+    archive = package_.OpenInputArchive(path);
+  } else if (StoreOf(group).uses.empty() || package_.fs().entryState(path).is_file()) {
+    // An empty store in place of a lost one would leave the records that the library names without bytes.
+    archive = package_.OpenOutputArchive(path);
+  }
   if (!archive) rux::raise<QelFsErr>(kCannotOpenStore);
   return std::make_unique<DataStore>(std::move(archive));
+}
+
+rux::string PropertyStores::PathOf(GroupId group) const {
+  return package_.root_path() + (group == GroupId::kInstance ? kInstanceStream : kDefinitionIteratorStream);
 }
 
 void PropertyStores::Close() { stores_ = {}; }
@@ -63,6 +73,23 @@ void PropertyStores::Write(PropertyTableImp& asset, GroupId group, rux::const_by
 void PropertyStores::Flush() {
   StoreOf(GroupId::kDefinitionIterator).Flush();
   StoreOf(GroupId::kInstance).Flush();
+}
+
+std::optional<rux::string> PropertyStores::FindEntangledStore() {
+  for (const GroupId group : kStoredGroups) {
+    if (!StoreOf(group).KeepsRecordsApart()) return PathOf(group);
+  }
+  return std::nullopt;
+}
+
+bool PropertyStores::Store::KeepsRecordsApart() {
+  if (!keeps_records_apart) {
+    std::vector<RecordId> named;
+    named.reserve(uses.size());
+    for (const auto& use : uses) named.push_back(use.first);
+    keeps_records_apart = records->KeepsApart(named);
+  }
+  return *keeps_records_apart;
 }
 
 // The wrong id of a damaged asset may name a free block. A record that began there would pass for its own.

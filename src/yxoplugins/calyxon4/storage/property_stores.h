@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -23,6 +24,8 @@ class PropertyStores {
   explicit PropertyStores(LibraryPackage& package) : package_(package) {}
 
   /// Opens both, in place of those that were open. Throws QelFsErr or bad_datastore with nothing changed.
+  /// For writing, a store that the package lacks is made anew, but only while no asset that SetAssets() was
+  /// last told of has a record in it.
   void Open(StoreAccess access);
   void Close();
 
@@ -41,6 +44,11 @@ class PropertyStores {
 
   void Flush();
 
+  /// The package path of a store in which writing could harm a record of the assets that SetAssets() was last
+  /// told of, since its chains run into each other or out of the stream; nothing if there is none. Each store
+  /// is looked at once after it is opened, before it is first written.
+  std::optional<rux::string> FindEntangledStore();
+
  private:
   using UseCounts = std::unordered_map<RecordId, std::uint32_t>;
 
@@ -50,12 +58,16 @@ class PropertyStores {
     void Drop(RecordId id);
     void FreeIfSound(RecordId id);
 
+    bool KeepsRecordsApart();
+
     std::unique_ptr<DataStore> records;
     UseCounts uses;
-    std::vector<RecordId> set_aside;  ///< Created but not used; free again with the next flush.
+    std::optional<bool> keeps_records_apart;  ///< Found before the first write; nothing until then.
+    std::vector<RecordId> set_aside;          ///< Created but not used; free again with the next flush.
   };
 
-  std::unique_ptr<DataStore> OpenPropertyStore(std::string_view stream, StoreAccess access);
+  std::unique_ptr<DataStore> OpenPropertyStore(GroupId group, StoreAccess access);
+  rux::string PathOf(GroupId group) const;
   Store& StoreOf(GroupId group) { return stores_.at(static_cast<std::size_t>(group)); }
 
   LibraryPackage& package_;

@@ -42,7 +42,8 @@ inline bool HasConnectionBlock(const PropertyBase& property, GroupId group) {
   return group == GroupId::kInstance && property.IsConnectable();
 }
 
-/// Whether one of the asset's records did not decode exactly, so that the library holds more than the asset.
+/// Whether one of the asset's records did not decode exactly, so that the library holds more than the asset;
+/// or the asset is a copy of one like that, and lacks the same values.
 inline bool IsDamaged(const PropertyTableImp& asset) {
   return asset.record_state(GroupId::kInstance) == RecordState::kDamaged ||
          asset.record_state(GroupId::kDefinitionIterator) == RecordState::kDamaged;
