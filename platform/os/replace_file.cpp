@@ -28,8 +28,12 @@ class PendingFile {
   PendingFile(const PendingFile&) = delete;
   PendingFile& operator=(const PendingFile&) = delete;
 
+  /// Leaves errno as it was, so that a failure's reason outlives the clean-up.
   ~PendingFile() {
-    if (!kept_) ::unlink(path_.c_str());
+    if (kept_) return;
+    const int reason = errno;
+    ::unlink(path_.c_str());
+    errno = reason;
   }
 
   void Keep() { kept_ = true; }

@@ -27,6 +27,8 @@ struct FileContent {
 ///
 /// Where the folder allows no such thing, the space is reserved and the file overwritten. That is safe from a
 /// full disk, but not from a crash.
+///
+/// Nothing if that fails, with the reason in errno.
 std::optional<File> ReplaceFile(std::string_view path, const FileContent& content);
 
 }  // namespace quorvane::platform::os

@@ -1,8 +1,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -20,8 +22,12 @@ namespace {
 
 using namespace test;
 using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::StartsWith;
 
 constexpr char kFile[] = "a.zip";
+
+std::string Reason(int error) { return std::string(": ") + std::strerror(error); }
 
 /// While it lives, no file can be written beyond `bytes`.
 class FullDisk {
@@ -217,6 +223,52 @@ TEST_P(BothModesTest, FailedSaveLeavesTheOldFileAndCanBeRepeated) {
   const auto library = Reader();
   EXPECT_EQ(GetScalar(Preset(library, "second"), "gloss"), 0.5);
   EXPECT_EQ(ReadResource(library, GetText(Preset(library, "first"), "image")), image);
+}
+
+TEST_P(BothModesTest, AFailedSaveSaysWhy) {
+  const auto library = Writer();
+  AddPreset(library, "second", NewInstance());
+  {
+    const FullDisk disk(0);
+    const std::string written = GetParam() ? "/.copy/copy" : Path(kFile);
+    EXPECT_THAT([&] { Save(library); },
+                testing::ThrowsMessage<std::exception>(testing::AllOf(
+                    StartsWith(GetParam() ? "torvek/src/common/file_archive(188)" : "assetLibrary(211)"),
+                    HasSubstr(written), HasSubstr(Reason(EFBIG)))));
+  }
+
+  const std::string away = folder_.path() + "-away";
+  std::filesystem::rename(folder_.path(), away);
+  ReportLog log;
+  if (GetParam()) {
+    EXPECT_FALSE(Save(library));
+    EXPECT_THAT(log.TakeErrors(),
+                ElementsAre("Cannot save the asset library to " + Path(kFile) + Reason(ENOENT)));
+  } else {
+    EXPECT_THAT([&] { Save(library); }, testing::ThrowsMessage<std::exception>(
+                                            StartsWith("assetLibrary(211)" + Path(kFile) + Reason(ENOENT))));
+  }
+  std::filesystem::rename(away, folder_.path());
+  EXPECT_TRUE(Save(library));
+}
+
+TEST_P(BothModesTest, ASaveThatAnswersFalseSaysWhy) {
+  ReportLog log;
+  EXPECT_FALSE(Save(Reader()));
+  EXPECT_THAT(log.TakeErrors(), ElementsAre("Cannot save an asset library that is open for reading."));
+
+  const auto library = Writer();
+  SetWritable(kFile, false);
+  EXPECT_FALSE(Save(library));
+  EXPECT_THAT(log.TakeErrors(), ElementsAre("Cannot save the asset library: its file is read-only."));
+  SetWritable(kFile, true);
+
+  ASSERT_TRUE(library->SetReadOnly() && Save(library));
+  EXPECT_FALSE(Save(library));
+  EXPECT_THAT(log.TakeErrors(), ElementsAre("Cannot save an asset library that is marked read-only."));
+
+  EXPECT_FALSE(manager().SaveAssetLibrary(nullptr));
+  EXPECT_THAT(log.TakeErrors(), ElementsAre("Cannot save an asset library that is not open."));
 }
 
 TEST_P(BothModesTest, DeathInMidSaveLeavesTheOldFileAndNoLock) {

@@ -117,7 +117,8 @@ IAssetLibrary* AssetLibraryManager::ReopenAssetLibraryReadOnly(IAssetLibrary*& l
 
 bool AssetLibraryManager::SaveAssetLibrary(IAssetLibrary* library) {
   AssetLibrary* const open = libraries_.Find(library);
-  return open && open->Save();
+  if (!open) return Refuse("Cannot save an asset library that is not open.");
+  return open->Save();
 }
 
 bool AssetLibraryManager::IsLegacyMaterialLibrary(const IString& path) try {

@@ -4,6 +4,8 @@
 
 #include "calyxon4/manager/library_file_errors.h"
 #include "calyxon4/services/paths.h"
+#include "calyxon4/services/report.h"
+#include "platform/os/system_failure.h"
 #include "rux/common/fsutility.h"
 #include "rux/common/scope_exit.h"
 
@@ -46,12 +48,17 @@ LibraryFile::LibraryFile(Place place, LibraryOpenMode mode, const rux::string& i
 LibraryFile::~LibraryFile() { ReleaseLock(); }
 
 bool LibraryFile::Save() {
-  if (access_ != StoreAccess::kReadWrite || IsReadOnlyFile(path())) return false;
+  if (access_ != StoreAccess::kReadWrite) {
+    return Refuse("Cannot save an asset library that is open for reading.");
+  }
+  if (IsReadOnlyFile(path())) return Refuse("Cannot save the asset library: its file is read-only.");
   if (!loaded().Commit()) return false;
   if (!IsWorkingCopy()) return true;
 
   rux::scope_exit allow_repeating([&] { engine().AllowRepeatedCommit(); });
-  if (!rux::fs::replace_file(path(), loaded().archive())) return false;
+  if (!rux::fs::replace_file(path(), loaded().archive())) {
+    return Refuse("Cannot save the asset library to ", os::DescribeFailure(path()));
+  }
   allow_repeating.dismiss();
   return true;
 }

@@ -40,7 +40,8 @@ class LibraryFile {
   GeneralLibrary& engine() const { return loaded().engine(); }
   bool HasExternalReferences() const { return loaded_ && engine().HasExternalReferences(); }
 
-  /// After false or an exception the library file is as it was, and the call can be repeated.
+  /// After false, which comes with a report of the reason, or an exception the library file is as it was,
+  /// and the call can be repeated.
   bool Save();
 
   /// After false, nothing has changed.

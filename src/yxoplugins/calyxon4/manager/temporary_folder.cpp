@@ -1,10 +1,12 @@
 #include "calyxon4/manager/temporary_folder.h"
 
+#include <cerrno>
 #include <exception>
 #include <string>
 
 #include "platform/os/environment.h"
 #include "platform/os/file_system.h"
+#include "platform/os/system_failure.h"
 #include "rux/common/fsutility.h"
 #include "rux/common/temp_file.h"
 
@@ -26,8 +28,12 @@ rux::string SharedFolder() {
   const rux::string run_folder = rux::fs::remove_tail_slash(root) + kRunFolder;
 
   // Whether this process or another one created it makes no difference.
-  if (rux::fs::create_dir(run_folder) != rux::fs::fs_ok && !os::LinkStatus(run_folder)) {
-    rux::raise<calyxon_temp_dir_error>(kNoRunFolder, "failed to create temp dir");
+  if (rux::fs::create_dir(run_folder) != rux::fs::fs_ok) {
+    const int reason = errno;
+    if (!os::LinkStatus(run_folder)) {
+      rux::raise<calyxon_temp_dir_error>(kNoRunFolder, "failed to create temp dir ",
+                                         os::DescribeFailure(run_folder, reason));
+    }
   }
   // Whoever owns the folder could swap ours for another.
   return os::IsOwnWritableFolder(run_folder) ? run_folder : root;

@@ -18,8 +18,8 @@ namespace quorvane::platform::assets {
 /// there one if an asset holds something for which its schema has no field.
 class CommitPlan {
  public:
-  /// Loads every asset and brings the library's schemas up to date. Nothing if the commit must be refused; an
-  /// asset or a schema that is the reason is reported.
+  /// Loads every asset and brings the library's schemas up to date. Nothing if the commit must be refused;
+  /// the reason is reported.
   static std::optional<CommitPlan> Make(LibraryContent& library);
 
   /// Whatever an exception interrupts still needs writing, so that the next plan includes it.
