@@ -27,6 +27,10 @@ using testing::StartsWith;
 
 constexpr char kFile[] = "a.zip";
 
+/// The most bytes that a library's file name may have, so that its lock file's name takes no more than the
+/// 255 that the system allows.
+constexpr std::size_t kLongestLockableName = 255 - 4;
+
 std::string Reason(int error) { return std::string(": ") + std::strerror(error); }
 
 /// While it lives, no file can be written beyond `bytes`.
@@ -321,6 +325,33 @@ TEST_F(LibraryFileTest, AHeldLockKeepsOutOnlyWritersOfWorkingCopies) {
   folder_.Write("a.zip.lck", "stale");
   Open(kFile).reset();
   EXPECT_THAT(FolderListing(folder_.path()), ElementsAre(kFile));
+}
+
+TEST_F(LibraryFileTest, ANameThatLeavesNoRoomForTheLockIsRefusedWithTheLimit) {
+  const std::string refusal =
+      "Cannot lock the asset library for writing: the name of its file has more than " +
+      std::to_string(kLongestLockableName) + " bytes.";
+  for (const std::size_t length : {kLongestLockableName, kLongestLockableName + 1, std::size_t{255}}) {
+    SCOPED_TRACE(length);
+    const std::string name = std::string(length - 4, 'n') + ".zip";
+    const bool fits = length <= kLongestLockableName;
+    MakeLibrary(name);
+    ReportLog log;
+    {
+      const auto writer = TryOpen(name, true, true);
+      EXPECT_EQ(writer != nullptr, fits);
+      std::error_code too_long;
+      EXPECT_EQ(std::filesystem::exists(Path(name) + ".lck", too_long), fits);
+    }
+    {
+      const auto reader = OpenCopy(name, false);
+      EXPECT_EQ(ReopenForWriting(reader), fits);
+    }
+    const auto created =
+        Hold(manager().CreateAssetLibraryWorkingCopy(Utf8(Path("x" + name.substr(1))), Utf8(), 0));
+    EXPECT_EQ(created != nullptr, fits);
+    EXPECT_EQ(log.TakeErrors(), fits ? ReportLog::Messages() : ReportLog::Messages(3, refusal));
+  }
 }
 
 TEST_F(LibraryFileTest, RacingWritersLoseNoPreset) {

@@ -1,5 +1,6 @@
 #include "calyxon4/manager/library_file.h"
 
+#include <cerrno>
 #include <utility>
 
 #include "calyxon4/manager/library_file_errors.h"
@@ -10,6 +11,14 @@
 #include "rux/common/scope_exit.h"
 
 namespace quorvane::platform::assets {
+namespace {
+
+void ReportUnlockableName(std::string_view path) {
+  ReportError("Cannot lock the asset library for writing: the name of its file has more than ",
+              os::LockFile::LongestGuardedName(path), " bytes.");
+}
+
+}  // namespace
 
 LibraryFile::LibraryFile(Place place, LibraryOpenMode mode, StoreAccess access)
     : place_(std::move(place)), mode_(mode), access_(access), file_writable_(!IsReadOnlyFile(path())) {
@@ -115,6 +124,7 @@ bool LibraryFile::CreateLockFile() {
   if (!IsWorkingCopy()) return true;
   if (lock_) return false;
   lock_ = os::LockFile::Acquire(path());
+  if (!lock_ && errno == ENAMETOOLONG) ReportUnlockableName(path());
   return lock_.has_value();
 }
 

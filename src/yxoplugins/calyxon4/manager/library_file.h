@@ -65,7 +65,8 @@ class LibraryFile {
   /// Null if the library file cannot be opened.
   std::unique_ptr<PackageFile> MakeWorkingCopy() const;
 
-  /// Answers whether the library may be written now. Only a working copy needs the lock for that.
+  /// Answers whether the library may be written now. Only a working copy needs the lock for that. Reports a
+  /// file name that leaves the lock file's name no room.
   bool CreateLockFile();
   void ReleaseLock();
 
