@@ -32,17 +32,6 @@ Descriptor OpenLockFile(const std::string& path, int flags) {
   return descriptor;
 }
 
-bool TryLock(const Descriptor& descriptor) {
-  return descriptor && Uninterrupted([&] { return ::flock(descriptor.get(), LOCK_EX | LOCK_NB); }) == 0;
-}
-
-bool IsStillAt(const std::string& path, const Descriptor& descriptor) {
-  struct stat named;
-  struct stat opened;
-  return ::lstat(path.c_str(), &named) == 0 && ::fstat(descriptor.get(), &opened) == 0 &&
-         named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
-}
-
 // Only the holder of a lock file removes it, and before letting go: that is what makes IsStillAt() final.
 void RemoveHeld(const std::string& path, const Descriptor& descriptor) {
   if (IsStillAt(path, descriptor)) ::unlink(path.c_str());

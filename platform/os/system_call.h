@@ -1,11 +1,13 @@
 #pragma once
 
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <string>
 #include <string_view>
 
+#include "platform/os/descriptor.h"
 #include "platform/os/file_system.h"
 
 // What the sources of this folder share. Nothing outside it includes this.
@@ -29,5 +31,19 @@ auto Uninterrupted(Call call) {
 }
 
 EntryStatus ToEntryStatus(const struct stat& record);
+
+/// Takes the exclusive flock of what `descriptor` has open, without waiting. Locks of other descriptions of
+/// the same file exclude it too, also those of this process.
+inline bool TryLock(const Descriptor& descriptor) {
+  return descriptor && Uninterrupted([&] { return ::flock(descriptor.get(), LOCK_EX | LOCK_NB); }) == 0;
+}
+
+/// Whether `path` names, without following a link, what `descriptor` has open.
+inline bool IsStillAt(const std::string& path, const Descriptor& descriptor) {
+  struct stat named;
+  struct stat opened;
+  return ::lstat(path.c_str(), &named) == 0 && ::fstat(descriptor.get(), &opened) == 0 &&
+         named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
 
 }  // namespace quorvane::platform::os

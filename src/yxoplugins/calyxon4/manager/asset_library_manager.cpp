@@ -37,7 +37,10 @@ AssetLibraryManager::AssetLibraryManager()
 AssetLibraryManager::~AssetLibraryManager() = default;
 
 bool AssetLibraryManager::Initialize() {
-  if (this == process_manager) ++usage_count_;
+  if (this == process_manager) {
+    ++usage_count_;
+    TemporaryFolder::RemoveLeftovers();
+  }
   return true;
 }
 
