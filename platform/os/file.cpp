@@ -16,6 +16,12 @@ Descriptor OpenDescriptor(std::string_view path, int flags, mode_t mode = 0) {
 // An offset beyond off_t turns negative, which every call refuses.
 off_t ToOffset(std::uint64_t offset) { return static_cast<off_t>(offset); }
 
+/// The reason that the system would give for refusing what Open() refuses of `status` itself.
+int RefusalOf(const EntryStatus& status) {
+  if (status.kind == EntryKind::kFolder) return EISDIR;
+  return status.kind == EntryKind::kFile ? EACCES : EINVAL;
+}
+
 }  // namespace
 
 std::optional<File> File::Open(std::string_view path, Access access) {
@@ -24,7 +30,11 @@ std::optional<File> File::Open(std::string_view path, Access access) {
   File file(OpenDescriptor(path, (for_writing ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY));
   if (!file.descriptor_) return std::nullopt;
   const std::optional<EntryStatus> status = file.Status();
-  if (!status || status->kind != EntryKind::kFile || (for_writing && status->read_only)) return std::nullopt;
+  if (!status) return std::nullopt;
+  if (status->kind != EntryKind::kFile || (for_writing && status->read_only)) {
+    errno = RefusalOf(*status);
+    return std::nullopt;
+  }
   return file;
 }
 
@@ -53,7 +63,11 @@ bool File::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
     const ssize_t count = Uninterrupted([&] {
       return ::pwrite(descriptor_.get(), &bytes[done], bytes.size() - done, ToOffset(offset + done));
     });
-    if (count <= 0) return false;
+    if (count <= 0) {
+      // No progress is a failure that the system does not name.
+      if (count == 0) errno = EIO;
+      return false;
+    }
     done += count;
   }
   return true;
@@ -70,9 +84,11 @@ bool File::Reserve(std::uint64_t size) {
 
   int error = EINTR;
   while (error == EINTR) error = ::posix_fallocate(descriptor_.get(), 0, ToOffset(size));
+  if (error == 0) return true;
   // The disk can fill up after the file has grown part of the way.
-  if (error != 0) static_cast<void>(Truncate(before->size));
-  return error == 0;
+  static_cast<void>(Truncate(before->size));
+  errno = error;
+  return false;
 }
 
 bool File::Sync() {

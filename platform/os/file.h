@@ -14,7 +14,8 @@ namespace quorvane::platform::os {
 
 enum class Access { kRead, kReadWrite };
 
-/// An open regular file. It has no position and no buffer, and no child process inherits it.
+/// An open regular file. It has no position and no buffer, and no child process inherits it. Whatever fails
+/// leaves its reason in errno.
 class File {
  public:
   /// Opens an existing file. Refuses, without blocking, all but regular files, and write access to a

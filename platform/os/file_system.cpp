@@ -5,9 +5,9 @@
 
 #include <climits>
 #include <cstdio>
-#include <system_error>
 
 #include "platform/os/system_call.h"
+#include "platform/os/system_failure.h"
 
 namespace quorvane::platform::os {
 namespace {
@@ -39,7 +39,7 @@ std::optional<EntryStatus> Status(std::string_view path) {
 std::optional<EntryStatus> CheckedStatus(std::string_view path) {
   const std::optional<EntryStatus> status = Status(path);
   if (!status && (errno == EIO || errno == ENOMEM)) {
-    throw std::system_error(errno, std::generic_category(), "stat");
+    throw SystemFailure(path);
   }
   return status;
 }

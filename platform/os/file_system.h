@@ -37,8 +37,8 @@ struct EntryStatus {
 /// What is at `path`, following links. Nothing if there is no entry or the system cannot say.
 std::optional<EntryStatus> Status(std::string_view path);
 
-/// As Status(), but throws std::system_error if a failing disk or a lack of memory keeps the system from
-/// saying. For callers that would lose something by taking that for a missing entry.
+/// As Status(), but throws std::system_error, naming the path, if a failing disk or a lack of memory keeps
+/// the system from saying. For callers that would lose something by taking that for a missing entry.
 std::optional<EntryStatus> CheckedStatus(std::string_view path);
 
 /// As Status(), but of a link itself when `path` names one.

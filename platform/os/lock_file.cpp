@@ -4,6 +4,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <climits>
+
 #include "platform/os/system_call.h"
 
 namespace quorvane::platform::os {
@@ -11,10 +13,11 @@ namespace {
 
 // Every repeat means that another process took and released the lock in between.
 constexpr int kMostAttempts = 100;
+constexpr std::string_view kLockSuffix = ".lck";
 
 std::optional<std::string> LockPathOf(std::string_view guarded_path) {
   std::optional<std::string> path = ResolveLinks(guarded_path);
-  if (path) *path += ".lck";
+  if (path) *path += kLockSuffix;
   return path;
 }
 
@@ -62,6 +65,12 @@ void LockFile::RemoveStale(std::string_view guarded_path) {
   if (!path) return;
   const Descriptor descriptor = OpenLockFile(*path, 0);
   if (TryLock(descriptor)) RemoveHeld(*path, descriptor);
+}
+
+std::size_t LockFile::LongestGuardedName(std::string_view guarded_path) {
+  const std::string folder = FolderPrefix(LockPathOf(guarded_path).value_or(SystemPath(guarded_path)));
+  const long longest = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  return (longest > 0 ? static_cast<std::size_t>(longest) : NAME_MAX) - kLockSuffix.size();
 }
 
 LockFile::~LockFile() {

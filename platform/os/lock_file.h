@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ class LockFile {
 
   /// Removes the lock file of `guarded_path` if there is one and nobody holds it.
   static void RemoveStale(std::string_view guarded_path);
+
+  /// The most bytes that the name of a file in the folder of `guarded_path` may have, so that its lock file's
+  /// name is not too long for the system. Acquire() fails with ENAMETOOLONG beyond.
+  static std::size_t LongestGuardedName(std::string_view guarded_path);
 
   LockFile(LockFile&&) noexcept = default;
 

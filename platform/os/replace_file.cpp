@@ -9,12 +9,17 @@
 
 #include "platform/os/randomness.h"
 #include "platform/os/system_call.h"
+#include "platform/os/use_mark.h"
 
 namespace quorvane::platform::os {
 namespace {
 
 constexpr auto kSameUser = static_cast<uid_t>(-1);
 constexpr auto kSameGroup = static_cast<gid_t>(-1);
+constexpr std::string_view kSavePrefix = ".calyxon-save-";
+
+// Every repeat means that a save in another process removed the new file before it was marked.
+constexpr int kMostAttempts = 100;
 
 struct Replacement {
   std::optional<File> file;
@@ -28,8 +33,12 @@ class PendingFile {
   PendingFile(const PendingFile&) = delete;
   PendingFile& operator=(const PendingFile&) = delete;
 
+  /// Leaves errno as it was, so that a failure's reason outlives the clean-up.
   ~PendingFile() {
-    if (!kept_) ::unlink(path_.c_str());
+    if (kept_) return;
+    const int reason = errno;
+    ::unlink(path_.c_str());
+    errno = reason;
   }
 
   void Keep() { kept_ = true; }
@@ -43,7 +52,34 @@ class PendingFile {
 std::string FreshPathBeside(const std::string& target) {
   std::array<std::uint8_t, sizeof(std::uint64_t)> random;
   FillRandom(random);
-  return FolderPrefix(target) + ".calyxon-save-" + std::to_string(std::bit_cast<std::uint64_t>(random));
+  return FolderPrefix(target) + std::string(kSavePrefix) +
+         std::to_string(std::bit_cast<std::uint64_t>(random));
+}
+
+/// The new file of a save, marked as in use until it is renamed over the target or removed.
+struct SaveFile {
+  std::string path;
+  File file;
+  UseMark mark;
+};
+
+std::optional<SaveFile> CreateSaveFile(const std::string& target, Audience audience) {
+  for (int attempt = 0; attempt < kMostAttempts; ++attempt) {
+    std::string path = FreshPathBeside(target);
+    std::optional<File> file = File::Create(path, audience);
+    if (!file) return std::nullopt;
+    if (std::optional<UseMark> mark = UseMark::Take(path)) {
+      return SaveFile{std::move(path), std::move(*file), std::move(*mark)};
+    }
+    ::unlink(path.c_str());
+  }
+  errno = EAGAIN;
+  return std::nullopt;
+}
+
+// What saves that died left behind. Removing it first also makes room on a full disk.
+void RemoveDeadSaves(const std::string& folder) {
+  RemoveUnused(folder, kSavePrefix, [](const std::string& path) { ::unlink(path.c_str()); });
 }
 
 // The folder is not writable, or is sticky and the file another user's, or the file is mounted by itself.
@@ -75,16 +111,17 @@ void SyncFolder(const std::string& path) {
 
 Replacement ReplaceByRenaming(const std::string& target, const std::optional<File>& old_file,
                               const FileContent& content) {
-  const std::string folder = FolderPrefix(target) + ".";
-  const std::string path = FreshPathBeside(target);
-  std::optional<File> file = File::Create(path, old_file ? Audience::kOwner : Audience::kEveryone);
-  if (!file) return {std::nullopt, IsRefusalByFolder(errno)};
+  const std::string folder = FolderPrefix(target);
+  RemoveDeadSaves(folder);
+  std::optional<SaveFile> save = CreateSaveFile(target, old_file ? Audience::kOwner : Audience::kEveryone);
+  if (!save) return {std::nullopt, IsRefusalByFolder(errno)};
 
-  PendingFile pending(path);
-  if (!content.write(*file) || (old_file && !CopyOwnerAndMode(*old_file, *file)) || !file->Sync()) return {};
-  if (std::rename(path.c_str(), target.c_str()) != 0) return {std::nullopt, IsRefusalByFolder(errno)};
+  PendingFile pending(save->path);
+  File& file = save->file;
+  if (!content.write(file) || (old_file && !CopyOwnerAndMode(*old_file, file)) || !file.Sync()) return {};
+  if (std::rename(save->path.c_str(), target.c_str()) != 0) return {std::nullopt, IsRefusalByFolder(errno)};
   pending.Keep();
-  SyncFolder(folder);
+  SyncFolder(folder + ".");
   return {std::move(file)};
 }
 

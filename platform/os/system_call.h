@@ -32,12 +32,13 @@ auto Uninterrupted(Call call) {
 
 EntryStatus ToEntryStatus(const struct stat& record);
 
-/// Takes the exclusive flock() of an open file without waiting. After false, errno says why.
+/// Takes the exclusive flock of what `descriptor` has open, without waiting. Locks of other descriptions of
+/// the same file exclude it too, also those of this process. After false, errno says why.
 inline bool TryLock(const Descriptor& descriptor) {
   return descriptor && Uninterrupted([&] { return ::flock(descriptor.get(), LOCK_EX | LOCK_NB); }) == 0;
 }
 
-/// Whether `path` still names the file that `descriptor` has open, and no link to it.
+/// Whether `path` names, without following a link, what `descriptor` has open.
 inline bool IsStillAt(const std::string& path, const Descriptor& descriptor) {
   struct stat named;
   struct stat opened;

@@ -1,5 +1,6 @@
 #include "host/fault_injector.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <sys/mman.h>
 #include <sys/types.h>
@@ -150,6 +151,23 @@ INTERCEPT(void*, mmap, (void* address, std::size_t size, int access, int flags, 
 INTERCEPT(int, posix_fallocate, (int file, off_t offset, off_t size)) {
   if (Interceptor("posix_fallocate", CallKind::kInterruptible).Fails()) return errno;
   return CallSystem<int>("posix_fallocate", file, offset, size);
+}
+
+INTERCEPT(DIR*, opendir, (const char* path)) {
+  if (Interceptor("opendir", CallKind::kPlain).Fails()) return nullptr;
+  return CallSystem<DIR*>("opendir", path);
+}
+
+// A failed readdir() looks like the end of the folder, but for errno.
+INTERCEPT(dirent*, readdir, (DIR * folder)) {
+  if (Interceptor("readdir", CallKind::kPlain).Fails()) return nullptr;
+  return CallSystem<dirent*>("readdir", folder);
+}
+
+// The listing is gone even if closing fails.
+INTERCEPT(int, closedir, (DIR * folder)) {
+  const int result = CallSystem<int>("closedir", folder);
+  return Interceptor("closedir", CallKind::kPlain).Fails() ? -1 : result;
 }
 
 // The descriptor is gone even if closing fails.

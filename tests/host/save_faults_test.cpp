@@ -265,6 +265,8 @@ TEST_P(SaveFaultsTest, KilledProcessLeavesTheOldFileOrTheNew) {
     });
     if (!child.WasKilled()) {
       EXPECT_TRUE(child.Succeeded());
+      EXPECT_THAT(FolderListing(Path("library")), IsSubsetOf({"materials.zip", "materials.zip.lck"}))
+          << "what the killed processes left beside the library is still there";
       if (WritesTheFile()) ExpectNew(File());
       EXPECT_GT(turn, 0u) << "no call was intercepted";
       return RecordProperty("turns", static_cast<int>(turn));

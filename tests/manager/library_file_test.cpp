@@ -1,8 +1,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -23,12 +25,19 @@ namespace {
 
 using namespace test;
 using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::StartsWith;
 
 constexpr char kFile[] = "a.zip";
 
 constexpr char kChangedElsewhere[] =
     "Cannot save the library: another program has changed its file since it was opened or saved.";
 constexpr char kWrittenElsewhere[] = "Cannot save the library while another program is writing its file.";
+/// The most bytes that a library's file name may have, so that its lock file's name takes no more than the
+/// 255 that the system allows.
+constexpr std::size_t kLongestLockableName = 255 - 4;
+
+std::string Reason(int error) { return std::string(": ") + std::strerror(error); }
 
 /// While it lives, no file can be written beyond `bytes`.
 class FullDisk {
@@ -233,6 +242,52 @@ TEST_P(BothModesTest, FailedSaveLeavesTheOldFileAndCanBeRepeated) {
   EXPECT_EQ(ReadResource(library, GetText(Preset(library, "first"), "image")), image);
 }
 
+TEST_P(BothModesTest, AFailedSaveSaysWhy) {
+  const auto library = Writer();
+  AddPreset(library, "second", NewInstance());
+  {
+    const FullDisk disk(0);
+    const std::string written = GetParam() ? "/.copy/copy" : Path(kFile);
+    EXPECT_THAT([&] { Save(library); },
+                testing::ThrowsMessage<std::exception>(testing::AllOf(
+                    StartsWith(GetParam() ? "torvek/src/common/file_archive(188)" : "assetLibrary(211)"),
+                    HasSubstr(written), HasSubstr(Reason(EFBIG)))));
+  }
+
+  const std::string away = folder_.path() + "-away";
+  std::filesystem::rename(folder_.path(), away);
+  ReportLog log;
+  if (GetParam()) {
+    EXPECT_FALSE(Save(library));
+    EXPECT_THAT(log.TakeErrors(),
+                ElementsAre("Cannot save the asset library to " + Path(kFile) + Reason(ENOENT)));
+  } else {
+    EXPECT_THAT([&] { Save(library); }, testing::ThrowsMessage<std::exception>(
+                                            StartsWith("assetLibrary(211)" + Path(kFile) + Reason(ENOENT))));
+  }
+  std::filesystem::rename(away, folder_.path());
+  EXPECT_TRUE(Save(library));
+}
+
+TEST_P(BothModesTest, ASaveThatAnswersFalseSaysWhy) {
+  ReportLog log;
+  EXPECT_FALSE(Save(Reader()));
+  EXPECT_THAT(log.TakeErrors(), ElementsAre("Cannot save an asset library that is open for reading."));
+
+  const auto library = Writer();
+  SetWritable(kFile, false);
+  EXPECT_FALSE(Save(library));
+  EXPECT_THAT(log.TakeErrors(), ElementsAre("Cannot save the asset library: its file is read-only."));
+  SetWritable(kFile, true);
+
+  ASSERT_TRUE(library->SetReadOnly() && Save(library));
+  EXPECT_FALSE(Save(library));
+  EXPECT_THAT(log.TakeErrors(), ElementsAre("Cannot save an asset library that is marked read-only."));
+
+  EXPECT_FALSE(manager().SaveAssetLibrary(nullptr));
+  EXPECT_THAT(log.TakeErrors(), ElementsAre("Cannot save an asset library that is not open."));
+}
+
 TEST_P(BothModesTest, DeathInMidSaveLeavesTheOldFileAndNoLock) {
   const std::string before = Bytes();
   AssetLibraryManager::Instance().GetTempFs();
@@ -331,6 +386,33 @@ TEST_F(LibraryFileTest, AHeldLockKeepsOutEveryOtherWriter) {
   folder_.Write("a.zip.lck", "stale");
   Open(kFile).reset();
   EXPECT_THAT(FolderListing(folder_.path()), ElementsAre(kFile));
+}
+
+TEST_F(LibraryFileTest, ANameThatLeavesNoRoomForTheLockIsRefusedWithTheLimit) {
+  const std::string refusal =
+      "Cannot lock the asset library for writing: the name of its file has more than " +
+      std::to_string(kLongestLockableName) + " bytes.";
+  for (const std::size_t length : {kLongestLockableName, kLongestLockableName + 1, std::size_t{255}}) {
+    SCOPED_TRACE(length);
+    const std::string name = std::string(length - 4, 'n') + ".zip";
+    const bool fits = length <= kLongestLockableName;
+    MakeLibrary(name);
+    ReportLog log;
+    {
+      const auto writer = TryOpen(name, true, true);
+      EXPECT_EQ(writer != nullptr, fits);
+      std::error_code too_long;
+      EXPECT_EQ(std::filesystem::exists(Path(name) + ".lck", too_long), fits);
+    }
+    {
+      const auto reader = OpenCopy(name, false);
+      EXPECT_EQ(ReopenForWriting(reader), fits);
+    }
+    const auto created =
+        Hold(manager().CreateAssetLibraryWorkingCopy(Utf8(Path("x" + name.substr(1))), Utf8(), 0));
+    EXPECT_EQ(created != nullptr, fits);
+    EXPECT_EQ(log.TakeErrors(), fits ? ReportLog::Messages() : ReportLog::Messages(3, refusal));
+  }
 }
 
 TEST_F(LibraryFileTest, RacingWritersLoseNoPreset) {

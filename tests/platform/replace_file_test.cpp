@@ -1,14 +1,17 @@
 #include "platform/os/replace_file.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <vector>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "helpers/child_process.h"
 #include "helpers/files.h"
@@ -18,6 +21,8 @@ namespace quorvane::platform::os {
 namespace {
 
 namespace stdfs = std::filesystem;
+
+constexpr uid_t kSomebodyElse = 65534;
 
 FileContent Holding(std::string_view text) {
   const std::vector<std::uint8_t> bytes(text.begin(), text.end());
@@ -39,6 +44,18 @@ class ReplaceFileTest : public testing::Test {
   }
 
   std::string OwnerAndMode() const { return test::RunTool({"stat", "-c", "%u %g %a", path_}).output; }
+
+  /// The files that saves write beside the library before they rename them.
+  std::vector<std::string> SaveFiles() const {
+    std::vector<std::string> names = test::FolderListing(folder_.path());
+    std::erase_if(names, [](const std::string& name) { return !name.starts_with(".calyxon-save-"); });
+    return names;
+  }
+
+  /// Whether a process holds the lock on the file `name`, as an outside tool finds.
+  bool IsHeld(const std::string& name) const {
+    return test::RunTool({"flock", "--nonblock", folder_ / name, "true"}).exit_code != 0;
+  }
 
   const test::TempFolder folder_;
   const std::string path_ = folder_.Write("library", "the old bytes");
@@ -79,6 +96,63 @@ TEST_F(ReplaceFileTest, ACrashLeavesTheOldBytes) {
   const FileContent fatal = EndingIn([] { return std::raise(SIGKILL) == 0; });
   EXPECT_FALSE(test::ChildProcess([&] { return ReplaceFile(path_, fatal).has_value(); }).Succeeded());
   EXPECT_EQ(test::ReadFile(path_), "the old bytes");
+}
+
+TEST_F(ReplaceFileTest, ASaveRemovesWhatKilledSavesLeftButNothingInUseOrOfAnotherUser) {
+  // This process's lock counts as another's for the saves: it is held through a description of its own.
+  const Descriptor in_use(open(folder_.Write(".calyxon-save-1", "in use").c_str(), O_RDONLY | O_CLOEXEC));
+  ASSERT_EQ(flock(in_use.get(), LOCK_EX), 0);
+  std::vector<std::string> kept = {".calyxon-save-1"};
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(folder_.Write(".calyxon-save-2", "theirs").c_str(), kSomebodyElse, kSomebodyElse), 0);
+    kept.push_back(".calyxon-save-2");
+  }
+
+  // Each save that is killed while it writes leaves its new file, and removes the one before.
+  const FileContent fatal = EndingIn([] { return std::raise(SIGKILL) == 0; });
+  for (int kill = 0; kill < 2; ++kill) {
+    EXPECT_TRUE(test::ChildProcess([&] { return ReplaceFile(path_, fatal).has_value(); }).WasKilled());
+    EXPECT_EQ(SaveFiles().size(), kept.size() + 1);
+  }
+
+  ASSERT_TRUE(ReplaceFile(path_, Holding("new")));
+  EXPECT_EQ(test::ReadFile(path_), "new");
+  EXPECT_EQ(SaveFiles(), kept);
+}
+
+TEST_F(ReplaceFileTest, ASaveInProgressIsMarkedAndOutlivesTheSavesOfOthers) {
+  const std::string other = folder_.Write("other", "the other's old bytes");
+  std::vector<bool> held;
+  bool other_saved = false;
+  const FileContent watched{3, [&](File& file) {
+                              for (const std::string& name : SaveFiles()) held.push_back(IsHeld(name));
+                              other_saved = ReplaceFile(other, Holding("the other's new bytes")).has_value();
+                              return Holding("new").write(file);
+                            }};
+
+  ASSERT_TRUE(ReplaceFile(path_, watched));
+  EXPECT_THAT(held, testing::ElementsAre(true));
+  EXPECT_TRUE(other_saved);
+  EXPECT_EQ(test::ReadFile(path_), "new");
+  EXPECT_EQ(test::ReadFile(other), "the other's new bytes");
+  EXPECT_THAT(SaveFiles(), testing::IsEmpty());
+}
+
+TEST_F(ReplaceFileTest, RacingSavesInOneFolderNeverRemoveEachOthersFiles) {
+  const auto save_often = [&](int racer) {
+    return [&, racer] {
+      const std::string target = folder_ / ("racer" + std::to_string(racer));
+      for (int save = 0; save < 200; ++save) {
+        const std::string text = std::to_string(save);
+        if (!ReplaceFile(target, Holding(text)) || test::ReadFile(target) != text) return false;
+      }
+      return true;
+    };
+  };
+  std::deque<test::ChildProcess> racers;
+  for (int racer = 0; racer < 4; ++racer) racers.emplace_back(save_often(racer));
+  for (test::ChildProcess& racer : racers) EXPECT_TRUE(racer.Succeeded());
+  EXPECT_THAT(SaveFiles(), testing::IsEmpty());
 }
 
 TEST_F(ReplaceFileTest, RefusesAReadOnlyFileEvenForRoot) {

@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <random>
 
 #include <gmock/gmock.h>
@@ -80,6 +83,33 @@ TEST_F(FileArchive, RefusesFoldersPipesAndWritingToReadOnlyFiles) {
   stdfs::permissions(path_, stdfs::perms{0444});
   EXPECT_THAT(Opening(path_, open_flags::open_or_create), ThrowsAt<archive_open_file_failed>(120));
   EXPECT_EQ(file_read_archive(path_).size(), 10u);
+}
+
+TEST_F(FileArchive, FailuresNameTheFileAndGiveTheSystemsReason) {
+  const std::string missing = folder_ / "missing";
+  const std::string other = folder_.Write("other", "");
+  stdfs::permissions(other, stdfs::perms{0444});
+  const struct {
+    const char* name;
+    std::function<void()> failing;
+    int line;
+    std::string path;
+    int reason;
+  } kFailures[] = {
+      {"missing", Opening(missing, open_flags::must_exist), 87, missing, ENOENT},
+      {"existing", Opening(path_, open_flags::must_not_exist), 92, path_, EEXIST},
+      {"folder", [&] { file_read_archive(folder_.path()).size(); }, 120, folder_.path(), EISDIR},
+      {"read-only", Opening(other, open_flags::must_exist), 120, other, EACCES},
+      {"in a missing folder", Opening(missing + "/x", open_flags::open_or_create), 255, missing + "/x",
+       ENOENT},
+      {"too long", [&] { file_write_archive(path_).truncate(1ull << 63); }, 188,
+       "9223372036854775808 " + path_, EINVAL},
+  };
+  for (const auto& failure : kFailures) {
+    EXPECT_THAT(failure.failing,
+                ThrowsAt<exception>(failure.line, failure.path + ": " + std::strerror(failure.reason)))
+        << failure.name;
+  }
 }
 
 TEST_F(FileArchive, FailedGrowthChangesNothing) {

@@ -1,5 +1,7 @@
 #include "rux/common/temp_file.h"
 
+#include <cerrno>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 
@@ -61,6 +63,25 @@ TEST(TempFile, FailuresNameTheFolder) {
   const std::string not_made = "failed to create temp file in directory:" + folder.path();
   EXPECT_THAT([&] { make_temp_file("no/way", folder.path()); }, ThrowsAt<create_failed>(400, not_made));
   EXPECT_THAT([&] { make_temp_dir("no/way", folder.path()); }, ThrowsAt<create_failed>(432, not_made));
+}
+
+TEST(TempFile, FailuresGiveTheSystemsReason) {
+  const test::TempFolder folder;
+  const std::string file = folder.Write("file", "");
+  const auto reason = [](int error) { return std::string(": ") + std::strerror(error); };
+  EXPECT_THAT([&] { make_temp_file("t", folder / "missing"); },
+              ThrowsAt<create_failed>(
+                  380, "failed to locate the temp directory:" + folder / "missing" + reason(ENOENT)));
+  EXPECT_THAT([&] { make_temp_dir("t", file); },
+              ThrowsAt<create_failed>(418, "failed to locate the temp directory:" + file + reason(ENOTDIR)));
+
+  // The reason is that of the last name tried, which the message gives after the folder.
+  const std::string not_made =
+      "failed to create temp file in directory:" + folder.path() + " " + folder / "no/way";
+  const auto refused = testing::ThrowsMessage<create_failed>(
+      testing::AllOf(testing::HasSubstr(not_made), testing::EndsWith(reason(ENOENT))));
+  EXPECT_THAT([&] { make_temp_file("no/way", folder.path()); }, refused);
+  EXPECT_THAT([&] { make_temp_dir("no/way", folder.path()); }, refused);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #include "rux/common/file_archive.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 #include <boost/interprocess/mapped_region.hpp>
 #include <boost/numeric/conversion/cast.hpp>
 
 #include "platform/os/file_system.h"
+#include "platform/os/system_failure.h"
 
 namespace rux::archive {
 namespace {
@@ -46,6 +48,13 @@ class file_view_imp final : public view_imp {
 /// Throws if no file can be that long.
 std::uint64_t checked_end(region offsets) { return boost::numeric_cast<ipc::offset_t>(offsets.end); }
 
+/// Throws `Tag` at `site` for the system call on `path` that failed for the reason `error`.
+template <class Tag, class... Details>
+[[noreturn]] void raise_failure(throw_site site, std::string_view path, int error,
+                                const Details&... details) {
+  raise<Tag>(site, details..., os::DescribeFailure(path, error));
+}
+
 os::File open_file(std::string_view path, fs::open_flags flags, os::Access rights) {
   using enum fs::open_flags;
   const fs::open_flags disposition = fs::disposition(flags);
@@ -53,18 +62,22 @@ os::File open_file(std::string_view path, fs::open_flags flags, os::Access right
   // Creating comes first and is exclusive: a test beforehand could be out of date by now.
   if (disposition == must_not_exist || disposition == open_or_create) {
     if (std::optional<os::File> created = os::File::Create(path)) return std::move(*created);
-    if (!os::LinkStatus(path)) raise<archive_create_file_failed>(kCannotCreate, path);
-    if (disposition == must_not_exist) raise<archive_create_file_failed>(kAlreadyExists, path);
+    const int reason = errno;
+    if (!os::LinkStatus(path)) raise_failure<archive_create_file_failed>(kCannotCreate, path, reason);
+    if (disposition == must_not_exist) {
+      raise_failure<archive_create_file_failed>(kAlreadyExists, path, reason);
+    }
   }
   if (std::optional<os::File> opened = os::File::Open(path, rights)) return std::move(*opened);
+  const int reason = errno;
   const bool is_missing = disposition == must_exist && !os::Status(path);
-  raise<archive_open_file_failed>(is_missing ? kMissing : kCannotOpen, path);
+  raise_failure<archive_open_file_failed>(is_missing ? kMissing : kCannotOpen, path, reason);
 }
 
 template <class Tag>
 std::uint64_t measure(const os::File& file, throw_site site, std::string_view path) {
   const std::optional<os::EntryStatus> status = file.Status();
-  if (!status) raise<Tag>(site, path);
+  if (!status) raise_failure<Tag>(site, path, errno);
   return status->size;
 }
 
@@ -87,7 +100,7 @@ std::size_t file_archive_imp::read(byte_span into) {
   if (position_ >= size_) return 0;
   const std::optional<std::size_t> count =
       file_.ReadAt(position_, into.first(std::min<std::uint64_t>(into.size(), size_ - position_)));
-  if (!count) raise<read_failed>(kCannotRead, path_.view());
+  if (!count) raise_failure<read_failed>(kCannotRead, path_, errno);
   position_ += *count;
   return *count;
 }
@@ -95,7 +108,9 @@ std::size_t file_archive_imp::read(byte_span into) {
 std::size_t file_archive_imp::write(const_byte_span bytes) {
   if (bytes.empty()) return 0;
   const std::uint64_t end = position_ + bytes.size();
-  if (!file_.WriteAt(position_, bytes)) raise<archive_append_failed>(kCannotGrow, end);
+  if (!file_.WriteAt(position_, bytes)) {
+    raise_failure<archive_append_failed>(kCannotGrow, path_, errno, end, " ");
+  }
   position_ = end;
   size_ = std::max(size_, end);
   return bytes.size();
@@ -103,7 +118,7 @@ std::size_t file_archive_imp::write(const_byte_span bytes) {
 
 std::uint64_t file_archive_imp::truncate(std::uint64_t size) {
   if (!file_.Truncate(size) || measure<archive_stat_file_failed>(file_, kCannotMeasure, path_) != size) {
-    raise<archive_append_failed>(kCannotGrow, size);
+    raise_failure<archive_append_failed>(kCannotGrow, path_, errno, size, " ");
   }
   position_ = std::min(position_, size);
   return size_ = size;

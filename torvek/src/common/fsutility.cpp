@@ -1,6 +1,7 @@
 #include "rux/common/fsutility.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <vector>
@@ -88,7 +89,11 @@ bool write_whole(archive::iarchive& content, os::File& file) {
   buffer chunk;
   for (std::uint64_t offset = 0; offset < size; offset += chunk.size()) {
     chunk.set_size(std::min<std::uint64_t>(size - offset, kBytesPerWrite));
-    if (archive::block_read(*content.query_reader(), chunk) != chunk.size()) return false;
+    if (archive::block_read(*content.query_reader(), chunk) != chunk.size()) {
+      // The content ended early, which no system call calls a failure.
+      errno = EIO;
+      return false;
+    }
     if (!file.WriteAt(offset, chunk)) return false;
   }
   return true;
@@ -111,7 +116,11 @@ fs_error remove(std::string_view path) { return result_of(os::RemoveEntry(withou
 
 fs_error create_dir(std::string_view path) {
   if (os::CreateFolder(path)) return fs_ok;
-  return exists(path) ? fs_already_exists : fs_failed;
+  // The reason is the folder's, not that of looking for it afterwards.
+  const int reason = errno;
+  const bool is_taken = exists(path);
+  errno = reason;
+  return is_taken ? fs_already_exists : fs_failed;
 }
 
 fs_error truncate(std::string_view path, std::uint64_t size) {

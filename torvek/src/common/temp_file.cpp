@@ -1,5 +1,6 @@
 #include "rux/common/temp_file.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -7,6 +8,7 @@
 #include "platform/os/clock.h"
 #include "platform/os/environment.h"
 #include "platform/os/file.h"
+#include "platform/os/system_failure.h"
 #include "rux/common/file_archive.h"
 #include "rux/common/fsutility.h"
 #include "rux/common/string_builder.h"
@@ -33,14 +35,19 @@ std::uint64_t draw_nonzero() {
 
 /// What all candidates in `folder` start with. Throws if there is no such folder.
 string path_prefix(std::string_view prefix, std::string_view folder, throw_site site) {
-  if (state(folder).state != state_dir) {
-    raise<archive::create_failed>(site, "failed to locate the temp directory:", folder);
+  const file_state found = state(folder).state;
+  if (found != state_dir) {
+    const int reason = found == state_not_found ? errno : ENOTDIR;
+    raise<archive::create_failed>(
+        site, "failed to locate the temp directory:", os::DescribeFailure(folder, reason));
   }
   return append_tail_slash(string(folder)) + prefix;
 }
 
-[[noreturn]] void give_up(std::string_view folder, throw_site site) {
-  raise<archive::create_failed>(site, "failed to create temp file in directory:", folder);
+/// Throws for `candidate`, the last name tried, which failed for the reason in errno.
+[[noreturn]] void give_up(std::string_view folder, std::string_view candidate, throw_site site) {
+  raise<archive::create_failed>(site, "failed to create temp file in directory:", folder, " ",
+                                os::DescribeFailure(candidate));
 }
 
 string temp_root() { return to_rux_path(os::TemporaryRoot()); }
@@ -59,23 +66,25 @@ string gen_temp_name(std::string_view prefix) {
 archive::archive_ptr make_temp_file(std::string_view prefix, std::string_view folder, open_flags flags,
                                     string* path) {
   const string base = path_prefix(prefix, folder, kNoFolderForFile);
+  string candidate;
   for (int tries = 0; tries < kTempNameTries; ++tries) {
-    const string candidate = gen_temp_name(base);
+    candidate = gen_temp_name(base);
     if (path) *path = candidate;
     if (std::optional<os::File> file = os::File::Create(candidate, os::Audience::kOwner)) {
       return archive::make_archive<archive::file_read_write_archive>(candidate, flags, std::move(*file), 0u);
     }
   }
-  give_up(folder, kNoFileMade);
+  give_up(folder, candidate, kNoFileMade);
 }
 
 string make_temp_dir(std::string_view prefix, std::string_view folder) {
   const string base = path_prefix(prefix, folder, kNoFolderForDir);
+  string candidate;
   for (int tries = 0; tries < kTempNameTries; ++tries) {
-    string candidate = gen_temp_name(base);
+    candidate = gen_temp_name(base);
     if (os::CreateFolder(candidate, os::Audience::kOwner)) return candidate;
   }
-  give_up(folder, kNoDirMade);
+  give_up(folder, candidate, kNoDirMade);
 }
 
 archive::archive_ptr temp_file(std::string_view prefix, open_flags flags, string* path) {

@@ -37,7 +37,10 @@ AssetLibraryManager::AssetLibraryManager()
 AssetLibraryManager::~AssetLibraryManager() = default;
 
 bool AssetLibraryManager::Initialize() {
-  if (this == process_manager) ++usage_count_;
+  if (this == process_manager) {
+    ++usage_count_;
+    TemporaryFolder::RemoveLeftovers();
+  }
   return true;
 }
 
@@ -117,7 +120,8 @@ IAssetLibrary* AssetLibraryManager::ReopenAssetLibraryReadOnly(IAssetLibrary*& l
 
 bool AssetLibraryManager::SaveAssetLibrary(IAssetLibrary* library) {
   AssetLibrary* const open = libraries_.Find(library);
-  return open && open->Save();
+  if (!open) return Refuse("Cannot save an asset library that is not open.");
+  return open->Save();
 }
 
 bool AssetLibraryManager::IsLegacyMaterialLibrary(const IString& path) try {

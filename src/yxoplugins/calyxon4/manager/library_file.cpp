@@ -1,11 +1,13 @@
 #include "calyxon4/manager/library_file.h"
 
+#include <cerrno>
 #include <string_view>
 #include <utility>
 
 #include "calyxon4/manager/library_file_errors.h"
 #include "calyxon4/services/paths.h"
 #include "calyxon4/services/report.h"
+#include "platform/os/system_failure.h"
 #include "rux/common/fsutility.h"
 #include "rux/common/scope_exit.h"
 
@@ -21,6 +23,11 @@ constexpr std::string_view kChangedElsewhere =
 
 Refusal RefuseSaving(Obstacle obstacle) {
   return Refuse(obstacle == Obstacle::kWriter ? kWrittenElsewhere : kChangedElsewhere);
+}
+
+void ReportUnlockableName(std::string_view path) {
+  ReportError("Cannot lock the asset library for writing: the name of its file has more than ",
+              os::LockFile::LongestGuardedName(path), " bytes.");
 }
 
 }  // namespace
@@ -63,7 +70,10 @@ LibraryFile::LibraryFile(Place place, LibraryOpenMode mode, const rux::string& i
 LibraryFile::~LibraryFile() { ReleaseLock(); }
 
 bool LibraryFile::Save() {
-  if (access_ != StoreAccess::kReadWrite || IsReadOnlyFile(path())) return false;
+  if (access_ != StoreAccess::kReadWrite) {
+    return Refuse("Cannot save an asset library that is open for reading.");
+  }
+  if (IsReadOnlyFile(path())) return Refuse("Cannot save the asset library: its file is read-only.");
   LoadedPackage& package = loaded();
   std::optional<os::ReplacementLock> turn;
   if (const Obstacle obstacle = TakeTurn(turn); obstacle != Obstacle::kNone) return RefuseSaving(obstacle);
@@ -75,7 +85,7 @@ bool LibraryFile::Save() {
 
   rux::scope_exit allow_repeating([&] { engine().AllowRepeatedCommit(); });
   const rux::archive::archive_ptr saved = rux::fs::replace_file(path(), package.archive());
-  if (!saved) return false;
+  if (!saved) return Refuse("Cannot save the asset library to ", os::DescribeFailure(path()));
   allow_repeating.dismiss();
   known_ = KnownFile::Of(*saved);
   return true;
@@ -143,6 +153,7 @@ bool LibraryFile::CreateLockFile() {
   if (!IsWorkingCopy()) return !os::LockFile::IsHeld(path());
   if (lock_) return false;
   lock_ = os::LockFile::Acquire(path());
+  if (!lock_ && errno == ENAMETOOLONG) ReportUnlockableName(path());
   return lock_.has_value();
 }
 

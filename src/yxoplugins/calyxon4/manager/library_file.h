@@ -42,8 +42,8 @@ class LibraryFile {
   GeneralLibrary& engine() const { return loaded().engine(); }
   bool HasExternalReferences() const { return loaded_ && engine().HasExternalReferences(); }
 
-  /// After false or an exception the library file is as it was, and the call can be repeated. Refuses, with
-  /// a report, while another program writes the file or once it has changed the file.
+  /// After false, which comes with a report of the reason, or an exception the library file is as it was,
+  /// and the call can be repeated. Refuses while another program writes the file or once it has changed it.
   bool Save();
 
   /// After false, nothing has changed. A working copy of a file that has changed since is not reopened.
@@ -68,7 +68,8 @@ class LibraryFile {
   std::unique_ptr<PackageFile> MakeWorkingCopy(KnownFile& copied) const;
 
   /// Answers whether the library may be written now. Only a working copy takes the lock for that; a library
-  /// on its own file keeps out while another holds it.
+  /// on its own file keeps out while another holds it. Reports a file name that leaves the lock file's name no
+  /// room.
   bool CreateLockFile();
   void ReleaseLock();
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "calyxon4/manager/library_file_errors.h"
+#include "calyxon4/services/report.h"
 #include "calyxon4/storage/library_paths.h"
 #include "rux/common/scope_exit.h"
 #include "rux/torvek/vfs/in_memory.h"
@@ -73,7 +74,10 @@ LoadedPackage::~LoadedPackage() = default;
 iarchive& LoadedPackage::archive() const { return zip_->archive(); }
 
 bool LoadedPackage::Commit() {
-  if (content_ == Content::kHalfConverted) return false;
+  if (content_ == Content::kHalfConverted) {
+    return Refuse(
+        "Cannot save the asset library: its conversion from the legacy layout could not be completed.");
+  }
 
   // A commit that refuses has written nothing; one that throws may have.
   const Content before = std::exchange(content_, Content::kUnstored);

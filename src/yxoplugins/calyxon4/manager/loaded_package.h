@@ -37,8 +37,8 @@ class LoadedPackage {
   /// The file as it was opened or last stored.
   rux::archive::iarchive& archive() const;
 
-  /// Commits the engine and stores the package in the file. After false or an exception the file is as it was
-  /// and the call can be repeated.
+  /// Commits the engine and stores the package in the file. False comes with a report of the reason. After
+  /// false or an exception the file is as it was and the call can be repeated.
   bool Commit();
 
   /// Stores a legacy material library, which must be open for writing, in the current layout. The file stays

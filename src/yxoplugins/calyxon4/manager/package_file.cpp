@@ -5,6 +5,7 @@
 
 #include "calyxon4/manager/library_file_errors.h"
 #include "calyxon4/manager/temporary_folder.h"
+#include "platform/os/system_failure.h"
 #include "rux/common/archive/copy.h"
 #include "rux/common/file_archive.h"
 #include "rux/common/fsutility.h"
@@ -47,7 +48,7 @@ archive_ptr OriginalFile::Open(StoreAccess access) {
 
 archive_ptr OriginalFile::Store(iarchive& zip) {
   archive_ptr archive = rux::fs::replace_file(path_, zip);
-  if (!archive) rux::raise<FileCreateErr>(kCannotCreate);
+  if (!archive) rux::raise<FileCreateErr>(kCannotCreate, os::DescribeFailure(path_));
   // A version that cannot be read becomes one that no file has.
   version_ = rux::archive::file_version(*archive).value_or(os::FileVersion());
   return archive;

@@ -33,10 +33,21 @@ bool RefuseDamaged(const PropertyTableImp& asset) {
   return RefuseAsset(asset, "it could not be read in full, and would have to be written again.");
 }
 
+/// Why nothing of the library may be written; null if it may.
+const char* ReasonNotToWrite(const LibraryContent& library) {
+  if (library.read_only) return "Cannot save an asset library that is marked read-only.";
+  if (!library.stores.IsWritable()) return "Cannot save an asset library whose records are open for reading.";
+  if (!library.versions.CanWrite()) return "Cannot save an asset library that a newer version has written.";
+  return nullptr;
+}
+
 }  // namespace
 
 std::optional<CommitPlan> CommitPlan::Make(LibraryContent& library) {
-  if (library.read_only || !library.stores.IsWritable() || !library.versions.CanWrite()) return std::nullopt;
+  if (const char* reason = ReasonNotToWrite(library)) {
+    ReportError(reason);
+    return std::nullopt;
+  }
   if (const std::optional<rux::string> store = library.stores.FindEntangledStore()) {
     ReportError("Cannot save the library \"", library.package.root_path(), "\": its record store \"", *store,
                 "\" is damaged, and writing it could overwrite records.");

@@ -106,10 +106,10 @@ class GeneralLibrary {
   ///
   /// After true, every record that was sound when read, and every record written, decodes exactly against the
   /// schema files in the package, and damaged records are as they were; no value or connection of a written
-  /// asset has been left out for want of a field. Where that cannot be ensured, which is reported, and for a
-  /// library that is read-only, opened for reading, of a newer format or a loaded legacy scene, the answer is
-  /// false before any record or schema is written. After an exception the package must not be flushed, but
-  /// the commit can be repeated.
+  /// asset has been left out for want of a field. Where that cannot be ensured, and for a library that is
+  /// read-only, opened for reading, of a newer format or a loaded legacy scene, the answer is false, with a
+  /// report of the reason, before any record or schema is written. After an exception the package must not be
+  /// flushed, but the commit can be repeated.
   bool Commit();
 
   /// Commits a legacy material library in the current layout, beside the legacy folder, which the caller then
