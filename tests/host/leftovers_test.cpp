@@ -99,6 +99,9 @@ TEST_F(LeftoversTest, InitializeRemovesTheFoldersOfEndedManagersOnly) {
   });
   EXPECT_TRUE(ready.Wait());
   EXPECT_TRUE(OpenWorkingCopy(false));
+  // Made the way a manager that does not mark its folder makes it: nothing tells whether it is still in use.
+  const std::string unmarked = SharedFolder() + "/mgr40_unmarked";
+  EXPECT_EQ(mkdir(unmarked.c_str(), 0700), 0);
   const std::string theirs = SharedFolder() + "/mgr40_theirs";
   if (geteuid() == 0) {
     EXPECT_EQ(mkdir(theirs.c_str(), 0700), 0);
@@ -106,7 +109,7 @@ TEST_F(LeftoversTest, InitializeRemovesTheFoldersOfEndedManagersOnly) {
   }
   std::vector<std::string> in_use = ManagerFolders();
   if (!ended.empty()) std::erase(in_use, ended.front());
-  EXPECT_EQ(in_use.size(), geteuid() == 0 ? 3u : 2u);
+  EXPECT_EQ(in_use.size(), geteuid() == 0 ? 4u : 3u);
 
   EXPECT_TRUE(manager().Initialize());
   EXPECT_EQ(ManagerFolders(), in_use);
@@ -116,6 +119,7 @@ TEST_F(LeftoversTest, InitializeRemovesTheFoldersOfEndedManagersOnly) {
   library_.reset();
   EXPECT_FALSE(manager().Shutdown()) << "the test's own manager is still in use";
   std::filesystem::remove(theirs);
+  std::filesystem::remove(unmarked);
 }
 
 }  // namespace

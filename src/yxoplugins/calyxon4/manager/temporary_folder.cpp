@@ -18,6 +18,10 @@ constexpr std::string_view kManagerPrefix = "mgr40_";
 constexpr rux::throw_site kNoRunFolder{"assetlibrarymanager", 378};
 constexpr rux::throw_site kNoFolderKept{"assetlibrarymanager", 387};
 
+/// A manager that marks its folder as in use also leaves this file in it. Managers of builds that did not mark
+/// their folders left none, so a folder without it may be in use although nobody marks it.
+constexpr std::string_view kMarkingSign = "/.marked";
+
 // Every repeat means that another manager removed the new folder as a leftover before it was marked.
 constexpr int kMostAttempts = 100;
 
@@ -57,6 +61,17 @@ void RemoveTree(std::string_view path) {
   }
 }
 
+bool IsMarkingManagersFolder(std::string_view path) { return rux::fs::exists(rux::string(path) + kMarkingSign); }
+
+void RemoveEndedManagersFolder(std::string_view path) {
+  if (IsMarkingManagersFolder(path)) RemoveTree(path);
+}
+
+/// Without the sign the folder works as well; only its leftovers, should this process be killed, stay.
+void SignMarking(const rux::string& path) {
+  rux::fs::open_archive(path + kMarkingSign, rux::fs::open_mode::write, rux::fs::open_flags::open_or_create);
+}
+
 }  // namespace
 
 TemporaryFolder::~TemporaryFolder() {
@@ -75,7 +90,7 @@ torvek::fs::IVfs& TemporaryFolder::Get() {
 
 void TemporaryFolder::RemoveLeftovers() {
   try {
-    os::RemoveUnused(SharedFolder(RunFolder()), kManagerPrefix, RemoveTree);
+    os::RemoveUnused(SharedFolder(RunFolder()), kManagerPrefix, RemoveEndedManagersFolder);
   } catch (const std::exception&) {
     // Leftovers only take room, and the next manager tries again.
   }
@@ -87,6 +102,7 @@ void TemporaryFolder::MakeFolder() {
     rux::string path = rux::fs::make_temp_dir(kManagerPrefix, shared_folder);
     mark_ = os::UseMark::Take(path);
     if (mark_) {
+      SignMarking(path);
       path_ = std::move(path);
       return;
     }

@@ -26,7 +26,8 @@ class TemporaryFolder {
   torvek::fs::IVfs& Get();
 
   /// Removes, with all they hold, the folders of this user that managers which ended without removing them
-  /// left where this one makes its own. Those of running managers stay. Failures pass unnoticed.
+  /// left where this one makes its own. Those of running managers stay, and so do those of managers that do
+  /// not mark their folders, since they cannot be told from running ones. Failures pass unnoticed.
   static void RemoveLeftovers();
 
  private:
