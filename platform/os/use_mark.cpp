@@ -65,7 +65,8 @@ bool IsOwnFileOrFolder(const Descriptor& descriptor) {
 /// folder that cannot be read has none. Throws std::bad_alloc.
 std::vector<std::string> NamesStartingWith(const std::string& folder, std::string_view prefix) {
   std::vector<std::string> names;
-  const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
+  const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.empty() ? "." : folder.c_str()),
+                                                    ::closedir);
   if (!listing) return names;
   while (const dirent* entry = ::readdir(listing.get())) {
     const std::string_view name = entry->d_name;

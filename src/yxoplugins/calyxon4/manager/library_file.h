@@ -68,8 +68,8 @@ class LibraryFile {
   std::unique_ptr<PackageFile> MakeWorkingCopy(KnownFile& copied) const;
 
   /// Answers whether the library may be written now. Only a working copy takes the lock for that; a library
-  /// on its own file keeps out while another holds it. Reports a file name that leaves the lock file's name no
-  /// room.
+  /// on its own file keeps out while another holds it. Reports a file name that leaves the lock file's name
+  /// no room.
   bool CreateLockFile();
   void ReleaseLock();
 

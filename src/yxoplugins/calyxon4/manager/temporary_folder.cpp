@@ -18,8 +18,8 @@ constexpr std::string_view kManagerPrefix = "mgr40_";
 constexpr rux::throw_site kNoRunFolder{"assetlibrarymanager", 378};
 constexpr rux::throw_site kNoFolderKept{"assetlibrarymanager", 387};
 
-/// A manager that marks its folder as in use also leaves this file in it. Managers of builds that did not mark
-/// their folders left none, so a folder without it may be in use although nobody marks it.
+/// A manager that marks its folder as in use also leaves this file in it. Managers of builds that did not
+/// mark their folders left none, so a folder without it may be in use although nobody marks it.
 constexpr std::string_view kMarkingSign = "/.marked";
 
 // Every repeat means that another manager removed the new folder as a leftover before it was marked.
@@ -61,7 +61,9 @@ void RemoveTree(std::string_view path) {
   }
 }
 
-bool IsMarkingManagersFolder(std::string_view path) { return rux::fs::exists(rux::string(path) + kMarkingSign); }
+bool IsMarkingManagersFolder(std::string_view path) {
+  return rux::fs::exists(rux::string(path) + kMarkingSign);
+}
 
 void RemoveEndedManagersFolder(std::string_view path) {
   if (IsMarkingManagersFolder(path)) RemoveTree(path);

@@ -19,8 +19,8 @@ namespace quorvane::platform::assets {
 /// damaged that writing it could overwrite a record.
 class CommitPlan {
  public:
-  /// Loads every asset and brings the library's schemas up to date. Nothing if the commit must be refused; the
-  /// reason, and the asset, schema or store that is it, is reported.
+  /// Loads every asset and brings the library's schemas up to date. Nothing if the commit must be refused;
+  /// the reason, and the asset, schema or store that is it, is reported.
   static std::optional<CommitPlan> Make(LibraryContent& library);
 
   /// Whatever an exception interrupts still needs writing, so that the next plan includes it.
