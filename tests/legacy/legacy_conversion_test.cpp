@@ -246,6 +246,7 @@ TEST_F(LegacyConversionTest, OddButCompleteScenesConvert) {
                                    .Connect("2", "3", "diffuse")},
       {"name that is a path", SoundScene().Object("2", "../..", "Demo")},
       {"empty name", SoundScene().Object("2", "", "Demo")},
+      {"reference to its own definition", SoundScene().Object("2", "Self", "Demo").Refer("2", "Old", "Self")},
   };
   for (const auto& [name, scene] : scenes) {
     SCOPED_TRACE(name);

@@ -12,7 +12,8 @@ namespace quorvane::platform::assets {
 /// Describes one kind of asset: the properties that every asset of the kind carries, with their flags,
 /// defaults, bounds and choices. A schema holds the properties of its base too, and every chain of bases ends
 /// at "CommonSchema". Schemas are not counted: they belong to the manager or the batch loader that answered
-/// them. `FindProperty` also finds a property by its alias.
+/// them, though an instance keeps the schema that it was made of. `FindProperty` also finds a property by its
+/// alias.
 ///
 /// The `Add...Property` operations take the new property's name and its PropertyFlags, and answer its value,
 /// which belongs to the schema. A public property with an empty label is labelled with its name. Where a type

@@ -18,7 +18,7 @@ class CALYXON_API ISchemaBatchLoader {
   /// loader, and the pointer is not to be used after a successful `Commit`, or `Release`; an instance made of
   /// the schema works on as before. For an identifier that the loader has already, it warns and answers the
   /// earlier schema. Null if the stream fails, the document is malformed, or a schema other than
-  /// "CommonSchema" names no base.
+  /// "CommonSchema" names no base; null with a report, and nothing kept, if the document gives no "UID".
   virtual IAssetSchema* LoadSchema(core::io::IDataReader* reader) = 0;
 
   /// Registers the loaded schemas with the manager and empties the loader, which can be used again. False,
@@ -26,7 +26,8 @@ class CALYXON_API ISchemaBatchLoader {
   /// the manager's schema of that identifier; those registered before it stay registered.
   virtual bool Commit() = 0;
 
-  /// Destroys the loader and the schemas it still holds.
+  /// Destroys the loader and the schemas it still holds; those that an instance was made of last as long as
+  /// that instance, for it alone.
   virtual void Release() = 0;
 
  protected:

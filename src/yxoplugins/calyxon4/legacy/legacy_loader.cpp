@@ -149,8 +149,9 @@ AssetPtr LegacyLoader::DeriveFromObject(const LegacyNodeRecord& object, const ru
 AssetPtr LegacyLoader::DeriveFromLibrary(const LegacyNodeRecord& object, const rux::string& name,
                                          const LegacyReference& reference) {
   IAssetLibrary* source = FindOrResolveLibrary(reference.library_id);
-  // What the base holds beyond the defaults of its schema is to be had from its library alone.
-  if (!source) dropped_content_ = true;
+  // What the base holds beyond the defaults of its schema is to be had from its library alone, unless the
+  // object names its own definition in the library being read: then the base is the object itself.
+  if (!source && !RefersToItself(name, reference)) dropped_content_ = true;
   AssetPtr stand_in;
   if (!source || !LoadDefinition(*source, reference.definition)) {
     stand_in = MakeStandInDefinition(manager_.GlobalSchemas(), object, reference.library_id);
@@ -176,6 +177,10 @@ void LegacyLoader::FillAsset(PropertyTableImp& asset, const LegacyNodeRecord& ob
   if ((flags & kLegacyHiddenFlag) != 0 && !scene_.connections.contains(object.name)) {
     SetOwnValue(asset, kHiddenProperty, true);
   }
+}
+
+bool LegacyLoader::RefersToItself(const rux::string& name, const LegacyReference& reference) const {
+  return reference.library_id == library_.GetRootPath() && reference.definition == name;
 }
 
 IAssetLibrary* LegacyLoader::FindOrResolveLibrary(const rux::string& identifier) const {

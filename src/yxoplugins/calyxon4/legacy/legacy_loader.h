@@ -56,6 +56,8 @@ class LegacyLoader {
                              const LegacyReference& reference);
 
   void FillAsset(PropertyTableImp& asset, const LegacyNodeRecord& object) const;
+  /// Whether `reference`, of the object whose asset is `name`, names that asset in the library being read.
+  bool RefersToItself(const rux::string& name, const LegacyReference& reference) const;
   IAssetLibrary* FindOrResolveLibrary(const rux::string& identifier) const;
   std::optional<std::size_t> FindObject(const rux::string& name) const;
   std::optional<std::size_t> FindBaseObject(const LegacyNodeRecord& object) const;
