@@ -3,7 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include "calyxon4/manager/asset_library_manager.h"
 #include "handmade_library.h"
+#include "helpers/child_process.h"
 
 namespace quorvane::platform::assets {
 namespace {
@@ -127,6 +129,50 @@ TEST_F(ResourcesTest, TextureOfTheTextureLibraryIsStoredByItsName) {
     EXPECT_THAT(Saved().at(kInstanceStoreFile), HasSubstr(Counted("lib") + c.stored));
     EXPECT_THAT(GetTexts(Preset(Open(kFile), "a"), "image"), ElementsAre(c.path));
   }
+}
+
+TEST_F(ResourcesTest, TextureOfTheTextureLibraryStaysOneWhereTheLibraryIsMissing) {
+  const std::string installed = InstalledTextureLibrary(Path("textures"));
+  folder_.Write("textures/1/Mats/kept-grain.png", "grain");
+  RestartWithRegistry(installed);
+  LoadDemoSchemas();
+  {
+    const auto library = Create(kFile, "lib");
+    for (const char* identifier : {"stored again", "set by the host"}) {
+      const auto material = NewInstance("TexturedSchema");
+      const auto bitmap = NewInstance("BitmapSchema");
+      SetTexts(bitmap, "image", {"1/Mats/kept-grain.png"});
+      Connect(material, "diffuse", bitmap);
+      AddPreset(library, identifier, material);
+    }
+    EXPECT_TRUE(Save(library));
+  }
+
+  // Where the texture library is missing, the value reads as the bare file name. A child process keeps this
+  // process's memory of the paths at which the library has that name as it is; the manager's temporary
+  // folder is made first, so that this process removes it.
+  RestartWithRegistry("");
+  LoadDemoSchemas();
+  AssetLibraryManager::Instance().GetTempFs();
+  EXPECT_TRUE(ChildProcess([&] {
+                const auto library = OpenForWriting(kFile);
+                const auto untouched = Instantiate(library, "stored again");
+                SetScalar(untouched, "gloss", 0.25);
+                const auto set = Instantiate(library, "set by the host");
+                SetTexts(Connected(set, "diffuse"), "image", {"kept-grain.png"});
+                return Replace(library, "stored again", untouched) &&
+                       Replace(library, "set by the host", set) && Save(library);
+              }).Succeeded());
+  EXPECT_THAT(Saved().at(kInstanceStoreFile), HasSubstr(Hex("01") + Counted("kept-grain.png")));
+  EXPECT_THAT(Saved().at(kInstanceStoreFile), HasSubstr(Hex("00") + U32(1) + Counted("kept-grain.png")));
+
+  RestartWithRegistry(installed);
+  const auto library = Open(kFile);
+  const auto untouched = Instantiate(library, "stored again");
+  EXPECT_EQ(GetScalar(untouched, "gloss"), 0.25);
+  EXPECT_THAT(GetTexts(Connected(untouched, "diffuse"), "image"), ElementsAre("1/Mats/kept-grain.png"));
+  EXPECT_THAT(GetTexts(Connected(Instantiate(library, "set by the host"), "diffuse"), "image"),
+              ElementsAre("kept-grain.png"));
 }
 
 TEST_F(ResourcesTest, StoredFileIsReplacedOnlyWhenNothingRefersToIt) {
