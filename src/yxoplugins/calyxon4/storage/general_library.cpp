@@ -266,6 +266,10 @@ bool GeneralLibrary::MayRelease(const IAssetDefinition::IIterator& iterator) con
   return ours && (!ours->library() || ours->library() == content_.get());
 }
 
+void GeneralLibrary::SetMediaFolder(rux::string folder) {
+  content_->embedder.SetMediaFolder(std::move(folder));
+}
+
 void GeneralLibrary::EmbedResource(PropertyBase& property, std::string_view owner_name) {
   content_->embedder.EmbedResource(property, owner_name);
 }

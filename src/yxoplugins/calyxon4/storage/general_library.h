@@ -179,6 +179,9 @@ class GeneralLibrary {
   /// Whether `iterator` was made by this engine, or by one that is gone.
   bool MayRelease(const IAssetDefinition::IIterator& iterator) const;
 
+  /// The media folder of the library file, from which the paths that the file gives may take files.
+  void SetMediaFolder(rux::string folder);
+
   /// Copies the local files that a URI property names into the package, as far as the embed option asks, and
   /// makes the value point there, telling no observer. `owner_name` names their folder. Throws QelFsErr.
   void EmbedResource(PropertyBase& property, std::string_view owner_name);
