@@ -88,6 +88,11 @@ inline std::string InstalledLibraries(const std::string& year, const std::string
   return R"([SOFTWARE\Quorvane\ZELKAssetLibrary\)" + year + "]\nLibraryPaths=" + paths + "\n";
 }
 
+/// The section of a registry that installs the texture library at `path`.
+inline std::string InstalledTextureLibrary(const std::string& path) {
+  return "[SOFTWARE\\Quorvane\\ZELKTextureLibrary\\1]\nLibraryPaths=" + path + "\n";
+}
+
 /// A running manager without schemas, on a machine of its own: a private temporary folder, cache folder and
 /// registry. When the test ends, the manager must shut down and leave nothing in the temporary folder.
 ///

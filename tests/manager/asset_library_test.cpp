@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,74 @@ TEST_F(AssetLibraryTest, BadArgumentsAreRefused) {
       {[&] { return library_->RebuildSharedPresets(nullptr); }, nullptr},
   });
   EXPECT_THAT(PresetNames(library_), ElementsAre("taken"));
+}
+
+TEST_F(AssetLibraryTest, IdentifiersAndNumbersThatNoSaveCanStoreAreRefused) {
+  constexpr char kTooLarge[] =
+      "Cannot create a new asset preset of which version or revision number is above 2147483647.";
+  constexpr char kReplacement[] = "\xEF\xBF\xBD";
+  std::string deepest;
+  for (int level = 1; level < 251; ++level) deepest += "a/";
+  const std::string too_deep = deepest + "a/a";
+  deepest += "a";
+  const struct {
+    std::string identifier, reported;
+  } refused[] = {
+      {".", "."},
+      {"..", ".."},
+      {"a/..", "a/.."},
+      {"./a", "./a"},
+      {"cnx.xml", "cnx.xml"},
+      {"a/core.xml/b", "a/core.xml/b"},
+      {too_deep, too_deep},
+      {"\xFF", kReplacement},
+      {"a\xC0\xAF", std::string("a") + kReplacement + kReplacement},
+  };
+  const std::vector<std::string> accepted = {" ",   "a b/c", "z\xC3\xA4h", "<&>",          "%",    ",",
+                                             "...", "a//b",  R"(a\..)",    "\xED\xA0\x80", deepest};
+
+  const auto texture = NewInstance("BitmapSchema");
+  SetTexts(texture, "image", {folder_.Write("image.png", "pixels")});
+  ASSERT_TRUE(AddPreset(library_, "texture", texture));
+  ReportLog log;
+  for (const auto& [identifier, reported] : refused) {
+    SCOPED_TRACE(identifier);
+    const auto id = Utf8(identifier);
+    EXPECT_FALSE(library_->CreatePreset(texture.get(), id, false));
+    EXPECT_FALSE(library_->CreatePreset(texture.get(), id, 1, 1));
+    EXPECT_FALSE(library_->CopyAssetDefinition(Preset(library_, "texture").get(), &id));
+    const std::string message = "Cannot store a preset under the identifier \"" + reported + "\".";
+    EXPECT_THAT(log.TakeErrors(), ElementsAre(message, message, message));
+  }
+  EXPECT_FALSE(library_->CreatePreset(texture.get(), Utf8("large"), 2147483648U, 1));
+  EXPECT_FALSE(library_->CreatePreset(texture.get(), Utf8("large"), 1, 4294967295U));
+  EXPECT_FALSE(library_->CreatePreset(Instantiate(library_, "texture").get(), 3000000000U));
+  EXPECT_THAT(log.TakeErrors(), ElementsAre(kTooLarge, kTooLarge, kTooLarge));
+
+  // Each with a file of its own, which is stored in a folder named after it.
+  std::map<std::string, std::string> images = {{"texture", "pixels"}};
+  for (const std::string& identifier : accepted) {
+    const auto own = NewInstance("BitmapSchema");
+    images[identifier] = "pixels of " + identifier;
+    SetTexts(own, "image", {folder_.Write(std::to_string(images.size()) + ".png", images[identifier])});
+    EXPECT_TRUE(AddPreset(library_, identifier, own));
+  }
+  EXPECT_TRUE(library_->CreatePreset(texture.get(), Utf8("largest"), 2147483647U, 2147483647U));
+  images["largest"] = "pixels";
+  EXPECT_THAT(log.errors(), ElementsAre());
+  ASSERT_TRUE(Save(library_));
+  library_.reset();
+  RestartManager();
+
+  const auto reopened = Open("a.zip");
+  std::vector<std::string> presets;
+  for (const auto& [identifier, image] : images) {
+    presets.push_back(identifier);
+    EXPECT_EQ(ReadResource(reopened, GetText(Preset(reopened, identifier), "image")), image) << identifier;
+  }
+  EXPECT_THAT(PresetNames(reopened), testing::UnorderedElementsAreArray(presets));
+  EXPECT_EQ(GetInteger(Preset(reopened, "largest"), "version"), 2147483647);
+  EXPECT_EQ(GetInteger(Preset(reopened, "largest"), "revision"), 2147483647);
 }
 
 TEST_F(AssetLibraryTest, AReadOnlyLibraryRefusesEveryEditFirst) {

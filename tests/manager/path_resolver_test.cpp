@@ -26,6 +26,17 @@ bool KnowsEverything(const IString& path, IString& resolved) {
 
 bool MustNotBeAsked(const IString& path, IString& /*resolved*/) { throw std::logic_error(path.toUTF8()); }
 
+/// What AnswersTheCallbackAnswer answers for any path.
+std::string& CallbackAnswer() {
+  static std::string answer;
+  return answer;
+}
+
+bool AnswersTheCallbackAnswer(const IString& /*path*/, IString& resolved) {
+  resolved.set(UTF8String(CallbackAnswer()));
+  return true;
+}
+
 class PathResolverTest : public testing::Test {
  protected:
   std::vector<std::string> SearchFolders() const { return test::SearchFoldersOf(resolver_); }
@@ -88,6 +99,39 @@ TEST_F(PathResolverTest, CallbacksAreAskedOnceEachUntilOneKnows) {
   resolver_.AddResolveCallback(&KnowsEverything);
   resolver_.AddResolveCallback(&MustNotBeAsked);
   EXPECT_EQ(Resolved("/no/such/"), "mark host:/no/such");
+}
+
+TEST_F(PathResolverTest, APathFromAFileIsSoughtOnlyInTheHostsFoldersAndItsOwn) {
+  for (const char* file : {"theirs/theirs.png", "theirs/both.png", "host/both.png", "host/sub/host.png",
+                           "own/own.png", "unlisted/unlisted.png", "private/secret.png"}) {
+    disk_.Write(file, file);
+  }
+  resolver_.AddSearchFolder(disk_ / "theirs");
+  resolver_.AddSearchPath(UTF8String(disk_ / "host"));
+  resolver_.AddSearchFolder(disk_ / "own");
+  const rux::string own[] = {rux::string(disk_ / "own"), rux::string(disk_ / "unlisted")};
+  const auto inside = [&](std::string_view path) {
+    return std::string(resolver_.ResolveInside(path, own).value_or("none"));
+  };
+
+  EXPECT_EQ(inside("both.png"), disk_ / "host/both.png");
+  EXPECT_EQ(inside(R"(sub\host.png)"), disk_ / "host/sub/host.png");
+  EXPECT_EQ(inside("own.png"), disk_ / "own/own.png");
+  EXPECT_EQ(inside("unlisted.png"), disk_ / "unlisted/unlisted.png");
+  const std::string elsewhere[] = {"theirs.png", "sub/../both.png", "../private/secret.png",
+                                   disk_ / "host/both.png", ""};
+  for (const std::string& path : elsewhere) {
+    EXPECT_EQ(inside(path), "none") << path;
+  }
+
+  resolver_.AddResolveCallback(&AnswersTheCallbackAnswer);
+  CallbackAnswer() = disk_ / "private/secret.png";
+  EXPECT_EQ(inside("secret.png"), "none");
+  EXPECT_EQ(Resolved("secret.png"), disk_ / "private/secret.png");
+  CallbackAnswer() = disk_ / "host/../own/own.png";
+  EXPECT_EQ(inside("elsewhere.png"), CallbackAnswer());
+  CallbackAnswer() = disk_ / "hostess/x.png";
+  EXPECT_EQ(inside("elsewhere.png"), "none");
 }
 
 TEST_F(PathResolverTest, ProbingListsRelativePlacesWithoutAskingCallbacks) {

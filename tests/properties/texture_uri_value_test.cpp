@@ -1,3 +1,7 @@
+#include <functional>
+
+#include "calyxon4/properties/property_helpers.h"
+#include "calyxon4/properties/texts_from_file.h"
 #include "calyxon4/properties/value_classes.h"
 #include "properties/property_fixture.h"
 
@@ -108,6 +112,71 @@ TEST_F(TextureUri, AFileNameIsLookedForOncePerProcess) {
     EXPECT_THAT(texture.Elements<rux::string>(), ElementsAre("missed once.png"));
     EXPECT_FALSE(texture.Resolve());
     installed_textures_ = {{"missed once.png", {"1/Mats/missed once.png"}}};
+  }
+}
+
+/// For each element, '+' if it holds what a file gave, else '-'.
+std::string FromFile(const PropertyBase& property) {
+  const std::span<const rux::string> texts = property.Items<rux::string>();
+  std::string marks;
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    marks += TextsFromFileOf(property)->IsFromFile(texts, i) ? '+' : '-';
+  return marks;
+}
+
+TEST_F(TextureUri, TextsThatAFileGaveStayItsUntilTheyAreSetOrChanged) {
+  for (const ValueClass value_class : {ValueClass::kUriList, ValueClass::kTextureURIValue}) {
+    SCOPED_TRACE(static_cast<int>(value_class));
+    const DetachedProperty read = New(value_class, {"a.png", "b.png", "c.png"});
+    NoteTextsAsRead(*read);
+    PropertyGroup copies;
+    const PropertyBase& copy = copies.Set("p", read->record()).property();
+
+    read->As<IProperty::IStringValue>()->Set(UTF8String("b.png"), 1);
+    read->Elements<rux::string>()[2] = "d.png";
+    EXPECT_EQ(FromFile(*read), "+--");
+    EXPECT_EQ(FromFile(copy), "+++");
+    const DetachedProperty copied = New(value_class, {"x.png"});
+    ASSERT_TRUE(CopyProperty(&*read, &*copied));
+    EXPECT_EQ(FromFile(*copied), "+--");
+    ASSERT_TRUE(CopyProperty(&*New(value_class, {"a.png"}), &*copied));
+    EXPECT_EQ(FromFile(*copied), "-");
+  }
+
+  DetachedProperty single(*this, ValueClass::kUriValue, "p", "", PropertyFlags::None);
+  single->SetData(rux::string("a.png"));
+  NoteTextsAsRead(*single);
+  EXPECT_EQ(FromFile(*single), "+");
+  DetachedProperty text(*this, ValueClass::kStringValue, "p", "", PropertyFlags::None);
+  EXPECT_EQ(TextsFromFileOf(*text), nullptr);
+}
+
+TEST_F(TextureUri, ATextureReadByItsNameKeepsItUntilItsPathsAreSetOrChanged) {
+  const struct {
+    const char* change;
+    std::function<void(TextureURIValue&)> make;
+    bool kept;
+  } cases[] = {
+      {"none", [](TextureURIValue&) {}, true},
+      {"Set", [](TextureURIValue& texture) { texture.Set(UTF8String("read by name.png"), 0); }, false},
+      {"SetFileName", [](TextureURIValue& texture) { texture.SetFileName(UTF8String("read by name.png")); },
+       false},
+      {"SetDimension", [](TextureURIValue& texture) { texture.SetDimension(2); }, false},
+      {"a write", [](TextureURIValue& texture) { texture.Elements<rux::string>()[0] = "other.png"; }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    const DetachedProperty property = NewTexture({});
+    TextureURIValue& texture = *property->As<TextureURIValue>();
+    // No texture library has the file, which the name alone then stands for.
+    texture.ReadFileName("read by name.png");
+    EXPECT_FALSE(texture.Resolve());
+    c.make(texture);
+    PropertyGroup copies;
+    const PropertyBase& copy = copies.Set("image", property->record()).property();
+    const std::optional<std::string_view> expected =
+        c.kept ? std::optional<std::string_view>("read by name.png") : std::nullopt;
+    EXPECT_EQ(copy.As<TextureURIValue>()->StorableFileName(), expected);
   }
 }
 

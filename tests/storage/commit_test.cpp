@@ -506,9 +506,12 @@ TEST_F(CommitTest, CommitThatThrewHalfwayCanBeRepeated) {
     EXPECT_TRUE(Save(library));
 
     AddInteger("NoteSchema", "Added", PropertyFlags::DefinitionIteratorData);
-    AddPreset(library, "..", NewNote(3, folder_.Write("a.png", "bytes")));
+    // The second needs a folder where the first stores its file.
+    AddPreset(library, "p", NewNote(3, folder_.Write("a.png", "bytes")));
+    AddPreset(library, "p/file/0/a_png", NewNote(4, folder_.Write("b.png", "bytes")));
     EXPECT_THAT([&] { Save(library); }, ThrowsAt<QelFsErr>(663));
-    Remove(library, "..");
+    Remove(library, "p/file/0/a_png");
+    Remove(library, "p");
     EXPECT_TRUE(Save(library));
   }
   const auto library = OpenAfresh();

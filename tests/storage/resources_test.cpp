@@ -3,7 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include "calyxon4/manager/asset_library_manager.h"
 #include "handmade_library.h"
+#include "helpers/child_process.h"
 
 namespace quorvane::platform::assets {
 namespace {
@@ -127,6 +129,137 @@ TEST_F(ResourcesTest, TextureOfTheTextureLibraryIsStoredByItsName) {
     EXPECT_THAT(Saved().at(kInstanceStoreFile), HasSubstr(Counted("lib") + c.stored));
     EXPECT_THAT(GetTexts(Preset(Open(kFile), "a"), "image"), ElementsAre(c.path));
   }
+}
+
+TEST_F(ResourcesTest, TextureOfTheTextureLibraryStaysOneWhereTheLibraryIsMissing) {
+  const std::string installed = InstalledTextureLibrary(Path("textures"));
+  folder_.Write("textures/1/Mats/kept-grain.png", "grain");
+  RestartWithRegistry(installed);
+  LoadDemoSchemas();
+  {
+    const auto library = Create(kFile, "lib");
+    for (const char* identifier : {"stored again", "set by the host"}) {
+      const auto material = NewInstance("TexturedSchema");
+      const auto bitmap = NewInstance("BitmapSchema");
+      SetTexts(bitmap, "image", {"1/Mats/kept-grain.png"});
+      Connect(material, "diffuse", bitmap);
+      AddPreset(library, identifier, material);
+    }
+    EXPECT_TRUE(Save(library));
+  }
+
+  // Where the texture library is missing, the value reads as the bare file name. A child process keeps this
+  // process's memory of the paths at which the library has that name as it is; the manager's temporary
+  // folder is made first, so that this process removes it.
+  RestartWithRegistry("");
+  LoadDemoSchemas();
+  AssetLibraryManager::Instance().GetTempFs();
+  EXPECT_TRUE(ChildProcess([&] {
+                const auto library = OpenForWriting(kFile);
+                const auto untouched = Instantiate(library, "stored again");
+                SetScalar(untouched, "gloss", 0.25);
+                const auto set = Instantiate(library, "set by the host");
+                SetTexts(Connected(set, "diffuse"), "image", {"kept-grain.png"});
+                return Replace(library, "stored again", untouched) &&
+                       Replace(library, "set by the host", set) && Save(library);
+              }).Succeeded());
+  EXPECT_THAT(Saved().at(kInstanceStoreFile), HasSubstr(Hex("01") + Counted("kept-grain.png")));
+  EXPECT_THAT(Saved().at(kInstanceStoreFile), HasSubstr(Hex("00") + U32(1) + Counted("kept-grain.png")));
+
+  RestartWithRegistry(installed);
+  const auto library = Open(kFile);
+  const auto untouched = Instantiate(library, "stored again");
+  EXPECT_EQ(GetScalar(untouched, "gloss"), 0.25);
+  EXPECT_THAT(GetTexts(Connected(untouched, "diffuse"), "image"), ElementsAre("1/Mats/kept-grain.png"));
+  EXPECT_THAT(GetTexts(Connected(Instantiate(library, "set by the host"), "diffuse"), "image"),
+              ElementsAre("kept-grain.png"));
+}
+
+TEST_F(ResourcesTest, PathsThatALibraryGivesTakeInOnlyFilesThatTheHostOffers) {
+  const std::string secret = Path("private/secret.txt");
+  const struct {
+    const char* preset;
+    std::string path;
+    bool embedded;
+  } cases[] = {
+      {"absolute", secret, false},
+      {"file URI", "file://" + secret, false},
+      {"climbing", "../private/secret.txt", false},
+      {"climbing back", R"(sub\..\..\private\secret.txt)", false},
+      {"of another library", "theirs.txt", false},
+      {"in the media folder", "sub/own.txt", true},
+      {"in the texture library", "1/Mats/grain.txt", true},
+      {"in a folder of the host", "offered.txt", true},
+  };
+  const std::string installed = InstalledTextureLibrary(Path("textures"));
+  RestartWithRegistry(installed);
+  LoadSchema("NoteSchema", kNoteProperties);
+  EXPECT_TRUE(Save(Create("other.zip", "other")));
+  {
+    // None of the files is there yet, so that the paths are stored as they are.
+    const auto library = Create(kFile, "lib", kEmbed | kEverything);
+    for (const auto& c : cases) AddPreset(library, c.preset, NewNote(1, c.path));
+    EXPECT_TRUE(Save(library));
+  }
+  for (const char* file : {"private/secret.txt", "library.yxm/sub/own.txt", "textures/1/Mats/grain.txt",
+                           "offered/offered.txt", "other.yxm/theirs.txt"}) {
+    folder_.Write(file, file);
+  }
+
+  RestartWithRegistry(installed);
+  LoadSchema("NoteSchema", kNoteProperties);
+  AddSearchFolder("offered");
+  {
+    const auto other = Open("other.zip");
+    const auto library = OpenForWriting(kFile);
+    for (const auto& c : cases) EXPECT_TRUE(Replace(library, c.preset, Instantiate(library, c.preset)));
+    AddPreset(library, "set by the host", NewNote(1, secret));
+    EXPECT_TRUE(Save(library));
+  }
+
+  const auto library = OpenAfresh();
+  for (const auto& c : cases) {
+    const std::string value = FileOf(library, c.preset);
+    EXPECT_EQ(value != c.path, c.embedded) << c.preset << ": " << value;
+  }
+  EXPECT_EQ(ReadResource(library, FileOf(library, "in the media folder")), "library.yxm/sub/own.txt");
+  EXPECT_EQ(ReadResource(library, FileOf(library, "set by the host")), "private/secret.txt");
+  const PackageFiles stored = Saved();
+  EXPECT_EQ(std::ranges::count(stored, std::string("private/secret.txt"), &PackageFiles::value_type::second),
+            1);
+}
+
+TEST_F(ResourcesTest, DefaultsThatALibraryGivesTakeInNoFileOfTheHost) {
+  const std::string secret = Path("private/secret.txt");
+  const std::string properties = R"(<URL id="file" val=")" + secret + R"("/>)";
+  LoadSchema("LinkSchema", properties);
+  {
+    const auto library = Create(kFile, "lib", kEmbed | kEverything);
+    AddPreset(library, "made", NewInstance("LinkSchema"));
+    EXPECT_TRUE(Save(library));
+  }
+  folder_.Write("private/secret.txt", "secret");
+
+  // The library's schema becomes the manager's.
+  RestartManager();
+  {
+    const auto library = OpenForWriting(kFile);
+    const auto other = Create("other.zip", "other", kEmbed | kEverything);
+    EXPECT_TRUE(AddPreset(library, "new", NewInstance("LinkSchema")) && Save(library));
+    EXPECT_TRUE(AddPreset(other, "new", NewInstance("LinkSchema")) && Save(other));
+    EXPECT_EQ(FileOf(library, "new"), secret);
+    EXPECT_EQ(FileOf(other, "new"), secret);
+  }
+  for (const char* file : {kFile, "other.zip"}) {
+    EXPECT_THAT(ZipFiles(ReadFile(Path(file))),
+                testing::Each(testing::Pair(testing::_, testing::Ne("secret"))));
+  }
+
+  // What the host loads itself is its own.
+  LoadSchema("HostSchema", properties);
+  const auto library = OpenForWriting(kFile);
+  EXPECT_TRUE(AddPreset(library, "host", NewInstance("HostSchema")) && Save(library));
+  EXPECT_EQ(ReadResource(library, FileOf(library, "host")), "secret");
 }
 
 TEST_F(ResourcesTest, StoredFileIsReplacedOnlyWhenNothingRefersToIt) {

@@ -51,15 +51,17 @@ class CALYXON_API IAssetLibrary {
 
   /// Stores a copy of `source` and its connected assets as the preset `identifier`, replacing one of that
   /// identifier, and gives them all the version and revision. `source` stays the caller's. False, with a
-  /// report, for an empty identifier and for a version or revision of 0; false too if the connections form a
-  /// cycle.
+  /// report, for an empty identifier, for one that no save could store (text that is not UTF-8, or with "."
+  /// or ".." or the name of a part of the package between its '/'), and for a version or revision of 0 or
+  /// above 2147483647; false too if the connections form a cycle.
   virtual bool CreatePreset(IAssetInstance* source, const core::string::IString& identifier,
                             std::uint32_t version, std::uint32_t revision) = 0;
 
   /// The same for a new preset, hidden or not. False if the library has that identifier already.
   virtual bool CreatePreset(IAssetInstance* source, const core::string::IString& identifier, bool hidden) = 0;
 
-  /// The same under the name of the definition that `source` was made from, with the revision given.
+  /// The same under the name of the definition that `source` was made from, with the revision given, which
+  /// may be 0.
   virtual bool CreatePreset(IAssetInstance* source, std::uint32_t revision) = 0;
 
   /// Removes a preset, but not its connected assets or embedded files, and on success takes over the caller's
@@ -99,7 +101,8 @@ class CALYXON_API IAssetLibrary {
 
   /// Stores a copy of `definition` and its connected assets under `new_identifier` or, if that is null or
   /// empty, under its own name. `definition` stays the caller's. False if it has no schema or cannot be
-  /// stored.
+  /// stored, and with a report for an identifier that CreatePreset refuses. Files that another library has
+  /// embedded are not copied: the copy goes on naming them in that library.
   virtual bool CopyAssetDefinition(IAssetDefinition* definition,
                                    const core::string::IString* new_identifier) = 0;
 

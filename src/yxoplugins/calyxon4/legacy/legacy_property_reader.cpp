@@ -6,6 +6,7 @@
 
 #include "calyxon4/assets/asset_definition.h"
 #include "calyxon4/assets/asset_instance.h"
+#include "calyxon4/properties/texts_from_file.h"
 #include "calyxon4/properties/texture_uri_value.h"
 #include "calyxon4/services/number_text.h"
 #include "calyxon4/services/text.h"
@@ -90,6 +91,7 @@ void AssignStrings(PropertyBase& property, const LegacyValueRecord& record) {
   if (record.name == "unifiedbitmap_Bitmap" || record.name == "hemispherical_Bitmap") {
     LookUpBitmapAgain(property);
   }
+  NoteTextsAsRead(property);
 }
 
 void AssignValue(PropertyBase& property, const LegacyValueRecord& record) {

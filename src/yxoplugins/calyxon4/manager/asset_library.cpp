@@ -1,6 +1,7 @@
 #include "calyxon4/manager/asset_library.h"
 
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -19,6 +20,16 @@ constexpr std::string_view kStandardAssetTypes[] = {
     "materialappearance", "lightappearance",    "environment", "texture",
     "swatchscene",        "proceduralgeometry", "sceneeffect",
 };
+
+/// Version and revision are stored as Integer properties.
+constexpr std::uint32_t kLargestStoredNumber = std::numeric_limits<std::int32_t>::max();
+
+/// Reports a version or revision that the preset could not hold.
+bool FitsIntegerProperty(std::uint32_t number) {
+  if (number <= kLargestStoredNumber) return true;
+  return Refuse("Cannot create a new asset preset of which version or revision number is above ",
+                kLargestStoredNumber, ".");
+}
 
 rux::string NameOf(const IAssetDefinition& definition) {
   UTF8String name;
@@ -138,6 +149,7 @@ bool AssetLibrary::CreatePreset(IAssetInstance* source, const IString& identifie
   if (version == 0 || revision == 0) {
     return Refuse("Cannot create a new asset preset of which version or revision number is 0.");
   }
+  if (!FitsIntegerProperty(version) || !FitsIntegerProperty(revision)) return false;
   PropertyTableImp* const asset = TableOf(source);
   const PropertyAssignment values[] = {{kVersionProperty, static_cast<std::int32_t>(version)},
                                        {kRevisionProperty, static_cast<std::int32_t>(revision)}};
@@ -157,7 +169,7 @@ bool AssetLibrary::CreatePreset(IAssetInstance* source, const IString& identifie
 
 bool AssetLibrary::CreatePreset(IAssetInstance* source, std::uint32_t revision) {
   PropertyTableImp* const asset = TableOf(source);
-  if (!MayCreatePreset() || !asset) return false;
+  if (!MayCreatePreset() || !FitsIntegerProperty(revision) || !asset) return false;
   asset->ResolveDefinition();
   const AssetPtr definition = asset->GetBase();
   if (!definition || definition->kind() != AssetKind::kDefinition || definition->name().empty()) return false;

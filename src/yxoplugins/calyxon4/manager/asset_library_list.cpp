@@ -12,10 +12,6 @@
 namespace quorvane::platform::assets {
 namespace {
 
-rux::string MediaFolderOf(std::string_view library_path) {
-  return NormalizePath(ReplaceExtension(library_path, kMediaFolderExtension));
-}
-
 bool IsFolder(std::string_view path) { return rux::fs::state(path).state == rux::fs::state_dir; }
 
 bool Allows(const AssetLibrary& library, StoreAccess access) {

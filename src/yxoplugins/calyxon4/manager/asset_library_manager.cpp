@@ -179,6 +179,12 @@ std::vector<rux::string> AssetLibraryManager::ProbeTexturePaths(std::string_view
   return found;
 }
 
+std::optional<rux::string> AssetLibraryManager::ResolveFileReference(std::string_view path,
+                                                                     std::string_view media_folder) const {
+  const rux::string own_folders[] = {rux::string(media_folder), locations_.GetTextureLibraryPath()};
+  return resolver_.ResolveInside(path, own_folders);
+}
+
 IAssetSchema* AssetLibraryManager::LoadSchemaFile(const IString& path) {
   return schemas_.LoadSchemaFile(IStringToRux(path));
 }

@@ -57,7 +57,9 @@ LoadedPackage::LoadedPackage(const Place& place, PackageFile& file, StoreAccess 
                                  place.path)),
       package_(zip_->fs(), place.path),
       engine_(GeneralLibrary::Open(place.manager, package_, place.parent, access)),
-      content_(Content::kStored) {}
+      content_(Content::kStored) {
+  engine_->SetMediaFolder(MediaFolderOf(place.path));
+}
 
 LoadedPackage::LoadedPackage(const Place& place, PackageFile& file, const rux::string& identifier,
                              EmbedOption embed_option)
@@ -67,7 +69,9 @@ LoadedPackage::LoadedPackage(const Place& place, PackageFile& file, const rux::s
                                  kCreationCache, place.path)),
       package_(zip_->fs(), place.path),
       engine_(GeneralLibrary::Create(place.manager, package_, place.parent, identifier, embed_option)),
-      content_(Content::kUnstored) {}
+      content_(Content::kUnstored) {
+  engine_->SetMediaFolder(MediaFolderOf(place.path));
+}
 
 LoadedPackage::~LoadedPackage() = default;
 

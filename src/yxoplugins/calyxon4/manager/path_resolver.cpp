@@ -35,13 +35,23 @@ std::optional<rux::string> NormalizeIfPresent(std::string_view path, auto look) 
   return normal;
 }
 
+/// Whether `path` names something below `folder`, once both are normalised.
+bool LiesInside(std::string_view path, std::string_view folder) {
+  const rux::string normal_folder = NormalizePath(folder);
+  const rux::string normal_path = NormalizePath(path);
+  if (normal_folder.empty() || normal_path.size() <= normal_folder.size()) return false;
+  const bool ends_with_separator = normal_folder.view().back() == '/';
+  return normal_path.view().starts_with(normal_folder) &&
+         (ends_with_separator || normal_path.view()[normal_folder.size()] == '/');
+}
+
 }  // namespace
 
 std::uint64_t PathResolver::GetSearchPathCount() const { return folders_.size(); }
 
 bool PathResolver::GetSearchPath(std::uint64_t index, IString& folder) const {
   if (index >= folders_.size()) return false;
-  AssignRuxToIString(folders_[index], folder);
+  AssignRuxToIString(folders_[index].path, folder);
   return true;
 }
 
@@ -51,10 +61,12 @@ bool PathResolver::RemoveSearchPath(std::uint64_t index) {
   return true;
 }
 
-bool PathResolver::AddSearchPath(const IString& folder) { return AddSearchFolder(IStringToRux(folder)); }
+bool PathResolver::AddSearchPath(const IString& folder) {
+  return InsertSearchFolder(folders_.size(), IStringToRux(folder), /*added_by_host=*/true);
+}
 
 bool PathResolver::InsertSearchPath(std::uint64_t index, const IString& folder) {
-  return InsertSearchFolder(index, IStringToRux(folder));
+  return InsertSearchFolder(index, IStringToRux(folder), /*added_by_host=*/true);
 }
 
 bool PathResolver::Resolve(const IString& path, IString& resolved) const {
@@ -68,9 +80,13 @@ bool PathResolver::Resolve(const IString& path, IString& resolved, Look look) co
     AssignRuxToIString(*found, resolved);
     return true;
   }
+  return AskCallbacks(wanted, resolved);
+}
+
+bool PathResolver::AskCallbacks(const UTF8String& path, IString& resolved) const {
   // By index, because a callback may add another.
   for (std::size_t i = 0; i < callbacks_.size(); ++i) {
-    if (callbacks_[i] && callbacks_[i](wanted, resolved)) return true;
+    if (callbacks_[i] && callbacks_[i](path, resolved)) return true;
   }
   return false;
 }
@@ -81,7 +97,7 @@ bool PathResolver::AddResolveCallback(ResolveCallback callback) {
 }
 
 bool PathResolver::AddSearchFolder(std::string_view folder) {
-  return InsertSearchFolder(folders_.size(), folder);
+  return InsertSearchFolder(folders_.size(), folder, /*added_by_host=*/false);
 }
 
 std::optional<rux::string> PathResolver::Resolve(std::string_view path) const {
@@ -90,8 +106,40 @@ std::optional<rux::string> PathResolver::Resolve(std::string_view path) const {
   return Utf8StringToRux(resolved);
 }
 
+std::optional<rux::string> PathResolver::ResolveInside(std::string_view path,
+                                                       std::span<const rux::string> own_folders) const {
+  if (!StaysInside(path)) return std::nullopt;
+  const std::vector<std::string_view> folders = FoldersOfHostAnd(own_folders);
+  const std::string_view wanted = WithoutTrailingSeparator(path);
+  for (const std::string_view folder : folders) {
+    if (auto found = NormalizeIfPresent(rux::fs::to_rux_path(JoinPath(folder, wanted)), os::CheckedStatus)) {
+      return found;
+    }
+  }
+
+  UTF8String resolved;
+  if (!AskCallbacks(RuxToUtf8String(wanted), resolved)) return std::nullopt;
+  rux::string answer = Utf8StringToRux(resolved);
+  const bool inside =
+      std::ranges::any_of(folders, [&](std::string_view folder) { return LiesInside(answer, folder); });
+  return inside ? std::optional(std::move(answer)) : std::nullopt;
+}
+
+std::vector<std::string_view> PathResolver::FoldersOfHostAnd(std::span<const rux::string> own_folders) const {
+  std::vector<std::string_view> folders;
+  const auto take = [&](std::string_view folder) {
+    if (!folder.empty() && std::ranges::find(folders, folder) == folders.end()) folders.push_back(folder);
+  };
+  for (const SearchFolder& folder : folders_) {
+    const bool is_own = std::ranges::find(own_folders, folder.path) != own_folders.end();
+    if (folder.added_by_host || is_own) take(folder.path);
+  }
+  for (const rux::string& folder : own_folders) take(folder);
+  return folders;
+}
+
 void PathResolver::RemoveSearchFolder(std::string_view folder) {
-  const auto found = std::find(folders_.begin(), folders_.end(), folder);
+  const auto found = std::ranges::find(folders_, folder, &SearchFolder::path);
   if (found != folders_.end()) folders_.erase(found);
 }
 
@@ -111,11 +159,11 @@ bool PathResolver::ProbeTexturePaths(std::string_view file_name, std::vector<rux
   return !found.empty();
 }
 
-bool PathResolver::InsertSearchFolder(std::uint64_t index, std::string_view folder) {
+bool PathResolver::InsertSearchFolder(std::uint64_t index, std::string_view folder, bool added_by_host) {
   if (folder.size() > 1) folder = WithoutTrailingSeparator(folder);
   if (IsRelativePath(folder) || rux::fs::state(folder).state == rux::fs::state_file) return false;
-  folders_.emplace(folders_.begin() + static_cast<std::ptrdiff_t>(std::min(index, GetSearchPathCount())),
-                   folder);
+  folders_.insert(folders_.begin() + static_cast<std::ptrdiff_t>(std::min(index, GetSearchPathCount())),
+                  SearchFolder{rux::string(folder), added_by_host});
   return true;
 }
 
@@ -123,9 +171,12 @@ std::optional<rux::string> PathResolver::FindOnDisk(std::string_view path, Look 
   if (!IsRelativePath(path)) return NormalizeIfPresent(path, look);
   for (auto folder = folders_.begin(); folder != folders_.end(); ++folder) {
     // Every library that is opened lists the texture library again.
-    const bool already_tried = std::find(folders_.begin(), folder, *folder) != folder;
+    const bool already_tried =
+        std::ranges::find(folders_.begin(), folder, folder->path, &SearchFolder::path) != folder;
     if (already_tried) continue;
-    if (auto found = NormalizeIfPresent(rux::fs::to_rux_path(JoinPath(*folder, path)), look)) return found;
+    if (auto found = NormalizeIfPresent(rux::fs::to_rux_path(JoinPath(folder->path, path)), look)) {
+      return found;
+    }
   }
   return std::nullopt;
 }

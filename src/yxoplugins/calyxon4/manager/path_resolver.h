@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -22,12 +23,18 @@ class PathResolver final : public IPathResolver {
   bool Resolve(const IString& path, IString& resolved) const override;
   bool AddResolveCallback(ResolveCallback callback) override;
 
-  /// AddSearchPath for callers inside the library.
+  /// AddSearchPath for callers inside the library. Such a folder is not the host's.
   bool AddSearchFolder(std::string_view folder);
 
   /// Resolve for callers inside the library. A failing disk throws, so that it does not pass for a missing
   /// file.
   std::optional<rux::string> Resolve(std::string_view path) const;
+
+  /// Resolve for a path that StaysInside, which is sought only in the search folders that the host added and
+  /// in `own_folders`, in the order of the list; those of `own_folders` that are not listed come last. What a
+  /// callback answers must lie in one of these folders too. Nothing for any other path.
+  std::optional<rux::string> ResolveInside(std::string_view path,
+                                           std::span<const rux::string> own_folders) const;
 
   /// Removes the first search folder that equals `folder` byte for byte, if any.
   void RemoveSearchFolder(std::string_view folder);
@@ -41,11 +48,20 @@ class PathResolver final : public IPathResolver {
  private:
   using Look = decltype(&os::Status);
 
-  bool Resolve(const IString& path, IString& resolved, Look look) const;
-  bool InsertSearchFolder(std::uint64_t index, std::string_view folder);
-  std::optional<rux::string> FindOnDisk(std::string_view path, Look look) const;
+  struct SearchFolder {
+    rux::string path;
+    bool added_by_host;
+  };
 
-  std::vector<rux::string> folders_;
+  bool Resolve(const IString& path, IString& resolved, Look look) const;
+  bool InsertSearchFolder(std::uint64_t index, std::string_view folder, bool added_by_host);
+  std::optional<rux::string> FindOnDisk(std::string_view path, Look look) const;
+  /// Those that ResolveInside searches, in its order.
+  std::vector<std::string_view> FoldersOfHostAnd(std::span<const rux::string> own_folders) const;
+  /// Whether a callback resolves `path`, the out string `resolved` being the caller's.
+  bool AskCallbacks(const UTF8String& path, IString& resolved) const;
+
+  std::vector<SearchFolder> folders_;
   std::vector<ResolveCallback> callbacks_;
 };
 

@@ -78,7 +78,7 @@ const ImplementationRules* GetImplementationRules(MaterialContext& context, cons
   UTF8String path;
   if (!resolver.Resolve(RuxToUtf8String(name), path) || path.isEmpty()) return nullptr;
   // The rules name textures relative to their own folder.
-  resolver.AddSearchPath(RuxToUtf8String(DirectoryOfPath(path.view())));
+  context.AddSearchFolder(DirectoryOfPath(path.view()));
 
   std::optional<ImplementationRules> rules = ReadRulesFile(material.context().TypeRegistry(), path.view());
   return rules ? &cache.CacheImplementationRules(name, std::move(*rules)) : nullptr;

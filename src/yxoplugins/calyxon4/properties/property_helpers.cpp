@@ -4,6 +4,7 @@
 
 #include "calyxon4/properties/detached_property.h"
 #include "calyxon4/properties/property_names.h"
+#include "calyxon4/properties/texts_from_file.h"
 
 namespace quorvane::platform::assets {
 
@@ -32,6 +33,7 @@ bool SetTablePropertyValue(PropertyTableImp& asset, std::string_view name, torve
 
 bool CopyProperty(const PropertyBase* source, PropertyBase* target) {
   if (!source || !target || !target->data().tryAssign(source->data())) return false;
+  CopyTextsFromFile(*source, *target);
   const PropertyDescriptor& described = source->descriptor();
   target->descriptor().flags = described.flags;
   target->descriptor().label = described.label;

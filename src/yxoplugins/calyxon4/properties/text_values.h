@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "calyxon4/properties/texts_from_file.h"
 #include "calyxon4/properties/value_template.h"
 #include "calyxon4/services/string_conversions.h"
 
@@ -29,8 +30,24 @@ constexpr std::uint32_t UriPathKind(std::string_view path) {
   return numbered ? static_cast<std::uint32_t>(path[0] - '1') : IProperty::IUriValue::kNoPathKind;
 }
 
+/// Texts that name files, which tell those that a library file gave from those that the host set.
+template <ValueClass Class, class I, class Shape>
+class FileReferenceTemplate : public StringValueTemplate<Class, I, Shape> {
+ public:
+  bool Set(const IString& text, std::uint64_t index) override {
+    origin_.Forget(index);
+    return StringValueTemplate<Class, I, Shape>::Set(text, index);
+  }
+
+  TextsFromFile& texts_from_file() { return origin_; }
+  const TextsFromFile& texts_from_file() const { return origin_; }
+
+ private:
+  TextsFromFile origin_;
+};
+
 template <ValueClass Class, class Shape>
-class UriBaseValue final : public StringValueTemplate<Class, IProperty::IUriValue, Shape> {
+class UriBaseValue final : public FileReferenceTemplate<Class, IProperty::IUriValue, Shape> {
  public:
   bool GetPathKind(std::uint32_t& kind, std::uint64_t index) const override {
     const rux::string* path = this->GetAt(index);

@@ -69,18 +69,19 @@ const std::vector<std::string>& CandidatePaths(std::string_view name, PropertyCo
 }  // namespace
 
 TextureURIValue& TextureURIValue::operator=(const TextureURIValue& other) {
-  StringValueTemplate::operator=(other);
+  FileReferenceTemplate::operator=(other);
+  library_file_name_ = other.library_file_name_;
   return *this;
 }
 
 bool TextureURIValue::Set(const IString& text, std::uint64_t index) {
   verdict_.reset();
-  return StringValueTemplate::Set(text, index);
+  return FileReferenceTemplate::Set(text, index);
 }
 
 bool TextureURIValue::SetDimension(std::uint64_t count) {
   verdict_.reset();
-  return StringValueTemplate::SetDimension(count);
+  return FileReferenceTemplate::SetDimension(count);
 }
 
 bool TextureURIValue::GetPathKind(std::uint32_t& kind, std::uint64_t index) const {
@@ -102,7 +103,11 @@ bool TextureURIValue::GetFileName(IString& name) const {
   return file_name.has_value();
 }
 
-void TextureURIValue::SetFileName(const IString& name) { AssignFileName(IStringToRux(name)); }
+void TextureURIValue::SetFileName(const IString& name) {
+  AssignFileName(IStringToRux(name));
+  texts_from_file().ForgetAll();
+  library_file_name_.reset();
+}
 
 void TextureURIValue::AssignFileName(std::string_view name) {
   const std::vector<std::string>& candidates = CandidatePaths(name, descriptor().context);
@@ -112,11 +117,18 @@ void TextureURIValue::AssignFileName(std::string_view name) {
   Remember(!candidates.empty());
 }
 
+void TextureURIValue::ReadFileName(std::string_view name) {
+  AssignFileName(name);
+  texts_from_file().Remember(paths());
+  library_file_name_ = rux::string(name);
+}
+
 std::optional<std::string_view> TextureURIValue::FileName() const {
   return Resolve() ? std::optional(last_name(paths().front())) : std::nullopt;
 }
 
 std::optional<std::string_view> TextureURIValue::StorableFileName() const {
+  if (library_file_name_ && texts_from_file().AreAllFromFile(paths())) return library_file_name_->view();
   const std::optional<std::string_view> name = FileName();
   if (!name || !AllMatch(paths(), FolderMatch::kExact, descriptor().context)) return std::nullopt;
   // Of "1/Mats\a.png" the name is "Mats\a.png", from which neither the file nor the path is found again.

@@ -12,12 +12,12 @@ namespace quorvane::platform::assets {
 
 /// The paths of one texture image. Reach it with `property.As<TextureURIValue>()`.
 class TextureURIValue final
-    : public StringValueTemplate<ValueClass::kTextureURIValue, IProperty::ITextureURIValue,
-                                 ListShape<rux::string>> {
+    : public FileReferenceTemplate<ValueClass::kTextureURIValue, IProperty::ITextureURIValue,
+                                   ListShape<rux::string>> {
  public:
   TextureURIValue() = default;
   TextureURIValue(const TextureURIValue&) = delete;
-  /// The verdict of Resolve is not taken over.
+  /// The verdict of Resolve is not taken over; what a file gave is.
   TextureURIValue& operator=(const TextureURIValue& other);
 
   bool Set(const IString& text, std::uint64_t index) override;
@@ -30,11 +30,15 @@ class TextureURIValue final
   /// SetFileName for text that is UTF-8 already.
   void AssignFileName(std::string_view name);
 
+  /// AssignFileName for a name that a library file gave in place of the paths: until they change, the value
+  /// is that file of the texture library, wherever the library is installed.
+  void ReadFileName(std::string_view name);
+
   /// What GetFileName answers, valid until the paths change.
   std::optional<std::string_view> FileName() const;
 
-  /// FileName, but only if every path lies directly in the folder of a texture set, so that the name can be
-  /// stored in place of the paths.
+  /// The name that can be stored in place of the paths: that which ReadFileName was given, while the paths
+  /// are those it made; else FileName, if every path lies directly in the folder of a texture set.
   std::optional<std::string_view> StorableFileName() const;
 
  private:
@@ -48,6 +52,7 @@ class TextureURIValue final
   void Remember(bool resolves) const;
 
   mutable std::optional<Verdict> verdict_;
+  std::optional<rux::string> library_file_name_;
 };
 
 }  // namespace quorvane::platform::assets

@@ -44,6 +44,15 @@ bool IsRelativePath(std::string_view path) {
   return !path.empty() && !IsPathSeparator(path.front()) && !HasDriveOrScheme(path);
 }
 
+bool StaysInside(std::string_view path) {
+  if (!IsRelativePath(path)) return false;
+  const rux::string slashed = rux::fs::to_rux_path(path);
+  for (const std::string_view token : rux::token_range(slashed, '/')) {
+    if (token == kParent) return false;
+  }
+  return true;
+}
+
 rux::string NormalizePath(std::string_view path) {
   rux::string_builder normal;
   normal << LeadingRoot(path);

@@ -13,6 +13,10 @@ constexpr bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
 /// False if `path` is empty, starts with a separator or holds a ':'.
 bool IsRelativePath(std::string_view path);
 
+/// Whether `path` is relative and has no ".." between its separators, so that joined to a folder it names
+/// something inside that folder.
+bool StaysInside(std::string_view path);
+
 /// Resolves "." and "..", and joins the segments with single '/' and no trailing one. The root stays: "/",
 /// "//" or a drive such as "C:/". A relative path keeps its leading ".."; an absolute one that climbs above
 /// its root gives the empty string.

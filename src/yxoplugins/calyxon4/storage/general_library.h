@@ -132,12 +132,15 @@ class GeneralLibrary {
 
   /// Stores a copy of `source` and of the assets connected to it, replacing a preset of that identifier,
   /// whose connections pass to the copy. False, with nothing changed, if the connections form a cycle or are
-  /// too deep, if the manager lacks a schema, or if another shared physical material has that display name.
+  /// too deep, if the manager lacks a schema, or if another shared physical material has that display name;
+  /// and, with a report, if the package could not hold the preset's files under that identifier
+  /// (CanHoldResourcesOf), as every later commit would then fail.
   bool CreatePreset(PropertyTableImp& source, const rux::string& identifier,
                     std::span<const PropertyAssignment> values, bool apply_to_connected);
 
   /// Stores a copy under `new_name` or, if that is empty, the definition's own name. False as for
-  /// CreatePreset(), and if the name is taken.
+  /// CreatePreset(), and if the name is taken. The files that another library has embedded stay there: the
+  /// copy's values go on naming them in that library, as presets share the files of the installed libraries.
   bool CopyDefinitionIn(PropertyTableImp& definition, const rux::string& new_name);
 
   /// Adds a clone of `instance` and of its connected assets, under `name` or its own, to be written by the
@@ -175,6 +178,9 @@ class GeneralLibrary {
 
   /// Whether `iterator` was made by this engine, or by one that is gone.
   bool MayRelease(const IAssetDefinition::IIterator& iterator) const;
+
+  /// The media folder of the library file, from which the paths that the file gives may take files.
+  void SetMediaFolder(rux::string folder);
 
   /// Copies the local files that a URI property names into the package, as far as the embed option asks, and
   /// makes the value point there, telling no observer. `owner_name` names their folder. Throws QelFsErr.

@@ -6,6 +6,7 @@
 #include "calyxon4/assets/asset_instance.h"
 #include "calyxon4/properties/asset_namespaces.h"
 #include "calyxon4/properties/property_names.h"
+#include "calyxon4/properties/texts_from_file.h"
 #include "calyxon4/properties/texture_uri_value.h"
 #include "calyxon4/storage/deserialized_definition.h"
 #include "calyxon4/storage/property_texts.h"
@@ -82,17 +83,16 @@ void RecordReader::ReadField(const PropertyGroup::Entry& entry, const PropertyGr
     ReadLibraryFileName(property);
   } else if (form != ValueForm::kNone) {
     property.data().load(in_, properties.heap(), properties.ext_heap());
+    if (form != ValueForm::kPlain) NoteTextsAsRead(property);
   }
   if (HasConnectionBlock(property, group)) ReadAssetConnections(property);
 }
 
 void RecordReader::ReadLibraryFileName(PropertyBase& property) {
   const rux::string name = load_string(in_);
-  if (auto* texture = property.As<TextureURIValue>()) {
-    texture->AssignFileName(name);
-  } else {
-    AssignTexts(property, {&name, 1});
-  }
+  if (auto* texture = property.As<TextureURIValue>()) return texture->ReadFileName(name);
+  AssignTexts(property, {&name, 1});
+  NoteTextsAsRead(property);
 }
 
 void RecordReader::ReadAssetConnections(PropertyBase& property) {

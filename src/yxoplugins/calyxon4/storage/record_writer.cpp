@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 
+#include "calyxon4/properties/texts_from_file.h"
 #include "calyxon4/storage/group_cursor.h"
 #include "calyxon4/storage/property_texts.h"
 #include "rux/common/archive/binary.h"
@@ -72,6 +73,7 @@ void RecordWriter::WriteTextsAs(const PropertyGroup::Entry& declared, PropertyBa
   PropertyBase& converted = scratch.Set(declared.name, declared.object).property();
   const std::span<rux::string> texts = TextsOf(value);
   AssignTexts(converted, texts);
+  CopyTextsFromFile(value, converted);
   WriteValue(converted, form, owner_name, out);
   // The asset must go on referring to what was embedded, as the local file may be gone by the next commit.
   const std::span<rux::string> written = TextsOf(converted);

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "calyxon4/properties/property_names.h"
+#include "calyxon4/properties/texts_from_file.h"
 #include "calyxon4/properties/texture_uri_value.h"
 #include "calyxon4/services/paths.h"
 #include "calyxon4/services/uri.h"
@@ -29,6 +30,10 @@ bool LiesUnder(std::string_view path, std::string_view folder) {
   return !folder.empty() && path.starts_with(folder);
 }
 
+std::string_view WithoutFileScheme(std::string_view path) {
+  return path.starts_with(kFileScheme) ? path.substr(kFileScheme.size()) : path;
+}
+
 bool HaveSameBytes(rux::archive::iarchive& a, rux::archive::iarchive& b) {
   return a.query_random()->size() == b.query_random()->size() &&
          std::ranges::equal(rux::archive::read_all(a), rux::archive::read_all(b));
@@ -49,10 +54,15 @@ bool ShouldEmbedFile(const PropertyBase& property, std::string_view path, Storag
 
 void ResourceEmbedder::EmbedResource(PropertyBase& property, std::string_view owner_name) {
   if (!package_.Has(EmbedOption::kEmbed)) return;
+  const TextsFromFile* origin = TextsFromFileOf(property);
   const std::span<rux::string> paths = TextsOf(property);
   for (std::size_t index = 0; index < paths.size(); ++index) {
+    // Whoever made the file must not choose which of the host's files its next save takes in.
+    const bool from_file = origin && origin->IsFromFile(paths, index);
+    if (from_file && !StaysInside(WithoutFileScheme(paths[index]))) continue;
     if (!IsWanted(property, paths[index])) continue;
-    const std::optional<rux::string> source_path = ResolvePath(paths[index]);
+    const std::optional<rux::string> source_path =
+        from_file ? ResolveFileReference(paths[index]) : ResolvePath(paths[index]);
     if (!source_path) continue;
     if (const std::optional<rux::string> uri = Embed(*source_path, {owner_name, property.name(), index})) {
       paths[index] = *uri;
@@ -91,6 +101,13 @@ std::optional<rux::string> ResourceEmbedder::ResolvePath(std::string_view path) 
       manager_.ResolvePath(has_scheme ? path.substr(kFileScheme.size()) : path);
   // The last '/' of the scheme is also the root of an absolute path.
   if (!found && has_scheme) found = manager_.ResolvePath(path.substr(kFileScheme.size() - 1));
+  if (!found) return std::nullopt;
+  return rux::fs::to_rux_path(*found);
+}
+
+std::optional<rux::string> ResourceEmbedder::ResolveFileReference(std::string_view path) const {
+  const std::optional<rux::string> found =
+      manager_.ResolveFileReference(WithoutFileScheme(path), media_folder_);
   if (!found) return std::nullopt;
   return rux::fs::to_rux_path(*found);
 }

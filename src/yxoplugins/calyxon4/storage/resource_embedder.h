@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "calyxon4/properties/property_base.h"
 #include "calyxon4/storage/library_package.h"
@@ -18,15 +19,20 @@ namespace quorvane::platform::assets {
 bool ShouldEmbedFile(const PropertyBase& property, std::string_view path, StorageContext& manager);
 
 /// Copies the files that values name into a package, each once. It never replaces a stored file that a value
-/// of the library still refers to.
+/// of the library still refers to. A path that a library file gave, and not the host, is followed only to a
+/// file that the host has made available for that: see StorageContext::ResolveFileReference.
 class ResourceEmbedder {
  public:
   ResourceEmbedder(StorageContext& manager, LibraryPackage& package, ResourceReferences& references,
                    ResourceExporter& exporter)
       : manager_(manager), package_(package), references_(references), exporter_(exporter) {}
 
-  /// See GeneralLibrary::EmbedResource. An element that names no regular file stays as it is; one whose
-  /// file cannot be read in full throws.
+  /// The media folder of the library file; empty for a package that is none.
+  void SetMediaFolder(rux::string folder) { media_folder_ = std::move(folder); }
+
+  /// See GeneralLibrary::EmbedResource. An element that names no regular file stays as it is, and so does one
+  /// that a library file gave and that is absolute or climbs out of its folder; one whose file cannot be read
+  /// in full throws.
   void EmbedResource(PropertyBase& property, std::string_view owner_name);
   void EmbedAndSaveValue(PropertyBase& property, std::string_view owner_name, rux::archive::writer& out);
 
@@ -46,6 +52,7 @@ class ResourceEmbedder {
 
   bool IsWanted(const PropertyBase& property, std::string_view path) const;
   std::optional<rux::string> ResolvePath(std::string_view path) const;
+  std::optional<rux::string> ResolveFileReference(std::string_view path) const;
   std::optional<rux::string> Embed(const rux::string& source_path, const Element& element);
   ResourcePlace PlaceOf(const Element& element, std::string_view file_name) const;
   bool IsAvailable(const ResourcePlace& place, rux::archive::iarchive& source);
@@ -55,6 +62,7 @@ class ResourceEmbedder {
   LibraryPackage& package_;
   ResourceReferences& references_;
   ResourceExporter& exporter_;
+  rux::string media_folder_;
   TextMap uri_of_source_;
   TextMap source_of_uri_;
 };

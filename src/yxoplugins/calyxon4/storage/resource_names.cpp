@@ -3,8 +3,12 @@
 #include "calyxon4/services/number_text.h"
 #include "calyxon4/services/uri.h"
 #include "calyxon4/storage/library_paths.h"
+#include "calyxon4/storage/name_tables.h"
+#include "platform/core/unicode.h"
 #include "rux/common/path.h"
 #include "rux/common/string_builder.h"
+#include "rux/common/tokenizer.h"
+#include "rux/torvek/vfs/file_tree.h"
 
 namespace quorvane::platform::assets {
 namespace {
@@ -23,9 +27,35 @@ NameParts SplitAtLast(std::string_view name, char separator) {
 
 rux::string EscapeHash(std::string_view file_name) { return rux::replace_all(file_name, "#", "%23"); }
 
+/// The folders of a resource besides those of its asset's name: the root, the resources, the property and the
+/// index of the element.
+constexpr std::size_t kResourceFolderLevels = 4;
+
+/// Whether every byte of `text` belongs to a character. A surrogate counts as one, as it does for the
+/// package.
+bool IsUtf8(std::string_view text) {
+  while (!text.empty()) {
+    const core::unicode::Character character = core::unicode::FirstCharacter(text);
+    if (character.status != core::unicode::Status::kOk) return false;
+    text.remove_prefix(character.length);
+  }
+  return true;
+}
+
 }  // namespace
 
 rux::string ResourcePlace::Uri() const { return kAssetUriPrefix + folder + "/" + link_name; }
+
+bool CanHoldResourcesOf(std::string_view asset_name) {
+  if (!IsUtf8(asset_name)) return false;
+  std::size_t levels = kResourceFolderLevels;
+  for (const std::string_view name : rux::token_range(asset_name, '/')) {
+    if (name.empty()) continue;
+    if (name == "." || name == ".." || !IsUserPath(name)) return false;
+    ++levels;
+  }
+  return levels < torvek::fs::kMaxPathDepth;
+}
 
 rux::string StoredResourceName(std::string_view file_name) {
   const rux::string escaped = EscapeHash(file_name);

@@ -22,6 +22,11 @@ struct ResourcePlace {
 /// `file_name` with "%23" for each '#', and '_' for the '.' before its extension: brick.jpg is brick_jpg.
 rux::string StoredResourceName(std::string_view file_name);
 
+/// Whether the package can hold the folders of the files embedded for an asset of that name: it is UTF-8, and
+/// the names between its '/' are neither "." nor ".." nor those of the parts in which a package describes
+/// itself, and are not too many.
+bool CanHoldResourcesOf(std::string_view asset_name);
+
 /// The place of the file called `stored_name` for element `index` of a property in the current layout.
 ResourcePlace CurrentResourcePlace(std::string_view root_path, std::string_view owner_name,
                                    std::string_view property_name, std::uint64_t index,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "calyxon4/properties/property_names.h"
+#include "calyxon4/properties/texts_from_file.h"
 #include "calyxon4/services/report.h"
 #include "calyxon4/storage/library_errors.h"
 #include "calyxon4/storage/library_paths.h"
@@ -47,6 +48,7 @@ ZELKSchemaDefinition& SchemaFiles::LoadSchemaFile(const rux::string& file_name) 
   const rux::archive::archive_ptr stream = package_.OpenInputArchive(path);
   ZELKSchemaDefinition* schema = stream ? schemas_.schema_manager().LoadSchema(*stream, path) : nullptr;
   if (!schema) rux::raise<QelFsErr>(kCannotLoad);
+  for (PropertyBase* property : schema->ListProperties()) NoteTextsAsRead(*property);
   schema->set_library(&schemas_);
   loaded_from_[file_name] = schema->name();
   return *schema;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "calyxon4/assets/asset_context.h"
@@ -12,6 +13,11 @@ namespace quorvane::platform::assets {
 
 /// The media folder of a library has the name of its file, with this extension.
 inline constexpr std::string_view kMediaFolderExtension = ".yxm";
+
+/// That of the library file at `library_path`.
+inline rux::string MediaFolderOf(std::string_view library_path) {
+  return NormalizePath(ReplaceExtension(library_path, kMediaFolderExtension));
+}
 
 /// What a storage engine needs of the manager, which outlives it.
 class StorageContext : public AssetContext {
@@ -29,6 +35,12 @@ class StorageContext : public AssetContext {
   }
 
   virtual LegacyFormat& GetLegacyFormat() = 0;
+
+  /// What the path resolver finds for `path`, which a library file gave, if it is relative, does not climb,
+  /// and names a file in a search folder that the host added, in the installed texture library or in
+  /// `media_folder`, the library's own. Throws std::system_error if a disk fails on the way.
+  virtual std::optional<rux::string> ResolveFileReference(std::string_view path,
+                                                          std::string_view media_folder) const = 0;
 
  protected:
   ~StorageContext() = default;

@@ -1,0 +1,50 @@
+#include "calyxon4/properties/texts_from_file.h"
+
+#include <utility>
+
+#include "calyxon4/properties/texture_uri_value.h"
+#include "calyxon4/properties/value_classes.h"
+
+namespace quorvane::platform::assets {
+
+void TextsFromFile::Remember(std::span<const rux::string> texts) { read_.assign(texts.begin(), texts.end()); }
+
+void TextsFromFile::Forget(std::size_t index) {
+  if (index < read_.size()) read_[index].reset();
+}
+
+bool TextsFromFile::IsFromFile(std::span<const rux::string> texts, std::size_t index) const {
+  return index < texts.size() && index < read_.size() && read_[index] == texts[index];
+}
+
+bool TextsFromFile::AreAllFromFile(std::span<const rux::string> texts) const {
+  if (texts.size() != read_.size()) return false;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (!IsFromFile(texts, i)) return false;
+  }
+  return true;
+}
+
+TextsFromFile* TextsFromFileOf(PropertyBase& property) {
+  return const_cast<TextsFromFile*>(TextsFromFileOf(std::as_const(property)));
+}
+
+const TextsFromFile* TextsFromFileOf(const PropertyBase& property) {
+  if (const auto* uri = property.As<UriValue>()) return &uri->texts_from_file();
+  if (const auto* uris = property.As<UriList>()) return &uris->texts_from_file();
+  if (const auto* texture = property.As<TextureURIValue>()) return &texture->texts_from_file();
+  return nullptr;
+}
+
+void NoteTextsAsRead(PropertyBase& property) {
+  if (TextsFromFile* origin = TextsFromFileOf(property)) origin->Remember(property.Items<rux::string>());
+}
+
+void CopyTextsFromFile(const PropertyBase& source, PropertyBase& target) {
+  TextsFromFile* copy = TextsFromFileOf(target);
+  if (!copy) return;
+  const TextsFromFile* origin = TextsFromFileOf(source);
+  *copy = origin ? *origin : TextsFromFile();
+}
+
+}  // namespace quorvane::platform::assets

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "rux/common/string.h"
+
+namespace quorvane::platform::assets {
+
+class PropertyBase;
+
+/// Tells which elements of a value of texts hold what a library file gave, and have held it since. Such a
+/// text was chosen by whoever made the file, not by the host. An element stops counting as the file's when
+/// the host sets it, and when its text changes in any other way. A copy of the value takes this over.
+class TextsFromFile {
+ public:
+  /// The value has just been read from a file, and holds `texts`.
+  void Remember(std::span<const rux::string> texts);
+
+  /// The host has set the element at `index`, or all of them.
+  void Forget(std::size_t index);
+  void ForgetAll() { read_.clear(); }
+
+  /// Whether the element at `index` of `texts`, the elements of the value now, is one that the file gave.
+  bool IsFromFile(std::span<const rux::string> texts, std::size_t index) const;
+
+  /// Whether all of `texts` are, and they are all that the file gave.
+  bool AreAllFromFile(std::span<const rux::string> texts) const;
+
+ private:
+  /// Those that are set since are empty.
+  std::vector<std::optional<rux::string>> read_;
+};
+
+/// That of a value whose texts name files; null for any other.
+TextsFromFile* TextsFromFileOf(PropertyBase& property);
+const TextsFromFile* TextsFromFileOf(const PropertyBase& property);
+
+/// The value of `property` is what a file gave. Nothing happens to a value that names no files.
+void NoteTextsAsRead(PropertyBase& property);
+
+/// The value of `source` has been copied into `target`, whose texts are then the file's where those of
+/// `source` are.
+void CopyTextsFromFile(const PropertyBase& source, PropertyBase& target);
+
+}  // namespace quorvane::platform::assets
