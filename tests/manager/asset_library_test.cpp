@@ -148,9 +148,14 @@ TEST_F(AssetLibraryTest, IdentifiersAndNumbersThatNoSaveCanStoreAreRefused) {
       {too_deep, too_deep},
       {"\xFF", kReplacement},
       {"a\xC0\xAF", std::string("a") + kReplacement + kReplacement},
+      {"a//b", "a//b"},
+      {"/a", "/a"},
+      {"a/", "a/"},
+      {R"(a\..)", R"(a\..)"},
+      {"a%2F..", "a%2F.."},
   };
-  const std::vector<std::string> accepted = {" ",   "a b/c", "z\xC3\xA4h", "<&>",          "%",    ",",
-                                             "...", "a//b",  R"(a\..)",    "\xED\xA0\x80", deepest};
+  const std::vector<std::string> accepted = {" ",   "a b/c", "z\xC3\xA4h", "<&>",          "%",    ",", "...",
+                                             "a:b", "C:x",   "%41",        "\xED\xA0\x80", deepest};
 
   const auto texture = NewInstance("BitmapSchema");
   SetTexts(texture, "image", {folder_.Write("image.png", "pixels")});

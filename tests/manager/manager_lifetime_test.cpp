@@ -118,7 +118,7 @@ TEST_F(TemporaryFolderTest, IsPrivateMadeOnDemandAndRemovedWithoutFollowingLinks
 
     const std::string path = root_.path() + place;
     EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms::owner_all);
-    EXPECT_THAT(FolderListing(path), ElementsAre(".copy"));
+    EXPECT_THAT(FolderListing(path), ElementsAre(".copy", ".marked"));
     std::filesystem::create_directory_symlink(elsewhere_.path(), path + "link");
   }
   EXPECT_THAT(FolderListing(root_ / "calyxonrun"), ElementsAre());

@@ -9,6 +9,7 @@
 #include "rux/common/string_builder.h"
 #include "rux/common/tokenizer.h"
 #include "rux/torvek/vfs/file_tree.h"
+#include "rux/torvek/vfs/zip_file_header.h"
 
 namespace quorvane::platform::assets {
 namespace {
@@ -54,7 +55,10 @@ bool CanHoldResourcesOf(std::string_view asset_name) {
     if (name == "." || name == ".." || !IsUserPath(name)) return false;
     ++levels;
   }
-  return levels < torvek::fs::kMaxPathDepth;
+  if (levels >= torvek::fs::kMaxPathDepth) return false;
+  // The name stands inside each entry of its files, which other tools must extract where they belong.
+  return torvek::fs::is_contained_name(
+      CurrentResourcePlace("library", asset_name, "property", 0, "file").file);
 }
 
 rux::string StoredResourceName(std::string_view file_name) {

@@ -24,7 +24,9 @@ rux::string StoredResourceName(std::string_view file_name);
 
 /// Whether the package can hold the folders of the files embedded for an asset of that name: it is UTF-8, and
 /// the names between its '/' are neither "." nor ".." nor those of the parts in which a package describes
-/// itself, and are not too many.
+/// itself, and are not too many; and the names of the entries of those files are ones that every tool
+/// extracts into its own folder (no empty component, and none of "." or ".." where '\' separates too, also
+/// once percent-decoded).
 bool CanHoldResourcesOf(std::string_view asset_name);
 
 /// The place of the file called `stored_name` for element `index` of a property in the current layout.
