@@ -191,6 +191,7 @@ TEST(ZipLoad, EntryWhoseSizesCannotBeTrueIsRefused) {
       {"a damaged uncompressed size", Patched(deflated, kCentralHeader, kUncompressedSize, U32(0xFFFFFFF0))},
       {"more than deflate gives", PatchedInBoth(deflated, kUncompressedSize, U32(most_inflated + 1))},
       {"more than was stored", PatchedInBoth(stored, kUncompressedSize, U32(257))},
+      {"less than was stored", PatchedInBoth(stored, kUncompressedSize, U32(255))},
       {"data past the end", PatchedInBoth(stored, kCompressedSize, size(room + 1))},
       {"a local header past the end",
        Patched(stored, kCentralHeader, kLocalHeaderOffset, size(stored.size()))},
@@ -204,15 +205,17 @@ TEST(ZipLoad, EntryWhoseSizesCannotBeTrueIsRefused) {
   EXPECT_NO_THROW(Loading(PatchedInBoth(deflated, kUncompressedSize, U32(most_inflated)))());
   const std::string other_method = PatchedInBoth(deflated, kMethod, U16(12));
   EXPECT_NO_THROW(Loading(PatchedInBoth(other_method, kUncompressedSize, U32(most_inflated + 1)))());
-  EXPECT_NO_THROW(Loading(PatchedInBoth(stored, kCompressedSize, size(room)))());
+  const std::string encrypted = PatchedInBoth(stored, kFlags, U16(0x0001));
+  EXPECT_NO_THROW(Loading(PatchedInBoth(encrypted, kCompressedSize, size(room)))());
   EXPECT_EQ(Extract(no_local_sizes, "f"), data);
 }
 
 TEST(ZipLoad, NamesThatOtherToolsPlaceOutsideTheirFolderAreRefused) {
-  for (const char* name :
-       {"../x", "a/../../x", "a/..",     "./x",     "a/./x",  "a//x",           "../",
-        "d//",  "/etc/x",    "\\x",      "C:/x",    "c:x",    "\\..\\x",        "a\\..\\..\\x",
-        "a\\",  "..%2Fx",    "%2e%2E/x", "a/%2E/x", "C%3A/x", "a%5C..%5C..%5Cx"}) {
+  for (const char* name : {"../x",     "a/../../x", "a/..",    "./x",          "a/./x",
+                           "a//x",     "../",       "d//",     "/etc/x",       "\\x",
+                           "C:/x",     "c:x",       "\\..\\x", "a\\..\\..\\x", "a\\",
+                           "..%2Fx",   "%2e%2E/x",  "a/%2E/x", "C%3A/x",       "a%5C..%5C..%5Cx",
+                           "%2Fetc/x", "%5Cx",      "c%3A%5Cx"}) {
     EXPECT_THAT(Loading(MakeZip({{"a/f", "1"}, {name, "2"}})),
                 ThrowsAt<archive_runtime_error>(369, std::string("an entry has an unsafe name: ") + name))
         << name;
@@ -224,8 +227,11 @@ TEST(ZipLoad, NamesThatOtherToolsPlaceOutsideTheirFolderAreRefused) {
                           {".hidden", ""},
                           {"50%", ""},
                           {"%zz", ""},
-                          {"ab:c/...", ""}}));
-  EXPECT_THAT(test::NamesIn(kept.fs), ElementsAre("%zz", "..x", ".hidden", "50%", "ab:c", "dir"));
+                          {"ab:c/...", ""},
+                          {"c%3Alib/f", ""},
+                          {"lib%5C/f", ""}}));
+  EXPECT_THAT(test::NamesIn(kept.fs),
+              ElementsAre("%zz", "..x", ".hidden", "50%", "ab:c", "c%3Alib", "dir", "lib%5C"));
   EXPECT_EQ(Get(kept.fs, "..x/a.."), "1");
 }
 

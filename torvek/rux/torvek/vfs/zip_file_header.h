@@ -27,6 +27,7 @@ inline constexpr std::uint16_t kMethodDeflated = 8;
 inline constexpr std::uint16_t kStampWhenWritten = 0xFFFF;
 
 /// The general-purpose flag that moves the CRC and the sizes from the local header to behind the data.
+inline constexpr std::uint16_t kEncryptedFlag = 0x0001;
 inline constexpr std::uint16_t kDataDescriptorFlag = 0x0008;
 
 /// One entry of a zip.
@@ -80,12 +81,13 @@ std::uint64_t largest_data_size(std::uint16_t method, std::uint64_t stored);
 /// Throws archive_runtime_error unless `package` can hold the entry as `header` describes it: a local header
 /// where it says, which agrees on both sizes unless it leaves them to a data descriptor, data that ends
 /// inside the package, and, if the entry is stored or deflated, no more uncompressed bytes than that data can
-/// give. Reads the local header only.
+/// give; a stored entry that is not encrypted gives exactly its data. Reads the local header only.
 void check_entry_layout(const file_header& header, rux::archive::iarchive& package);
 
 /// Whether every tool extracts an entry of this name into the folder that it extracts to. It does not if the
-/// name, as it stands or once percent-decoded, starts with '/', '\' or a drive such as "C:", or has an empty,
-/// "." or ".." component when '\' separates components as '/' does. One '/' at the end marks a directory.
+/// name starts with '/', '\' or a drive such as "C:", or has an empty, "." or ".." component when '\'
+/// separates components as '/' does; nor if, once percent-decoded, it starts with a separator or with a drive
+/// and a separator, or has a "." or ".." component. One '/' at the end marks a directory.
 bool is_contained_name(std::string_view name);
 
 /// A size or offset as the records hold it. Like the writers below, it throws archive_io_fatal_error for what

@@ -145,16 +145,23 @@ bool starts_with_drive(std::string_view name) {
   return name.size() >= 2 && is_letter(name[0]) && name[1] == ':';
 }
 
-/// is_contained_name() for the name as it stands.
-bool is_contained_form(std::string_view name) {
-  if (name.empty() || kSeparators.find(name.front()) != std::string_view::npos || starts_with_drive(name)) {
-    return false;
-  }
+/// How a name is judged: as it stands, or as a tool that percent-decodes names sees it.
+enum class name_reading { as_stored, decoded };
+
+/// is_contained_name() for one reading of the name. Decoded, only what leads out of the folder counts: a
+/// first separator, a drive with a separator behind it, or a "." or ".." component. The writer
+/// percent-encodes a library's name, so a ':' or '\' of that name shows only once decoded, and stays inside.
+bool is_contained_form(std::string_view name, name_reading reading) {
+  const bool decoded = reading == name_reading::decoded;
+  const bool is_rooted =
+      starts_with_drive(name) &&
+      (!decoded || (name.size() > 2 && kSeparators.find(name[2]) != std::string_view::npos));
+  if (name.empty() || kSeparators.find(name.front()) != std::string_view::npos || is_rooted) return false;
   if (name.ends_with('/')) name.remove_suffix(1);
   for (std::size_t start = 0;;) {
     const std::size_t end = name.find_first_of(kSeparators, start);
     const std::string_view component = name.substr(start, end - start);
-    if (component.empty() || component == "." || component == "..") return false;
+    if ((component.empty() && !decoded) || component == "." || component == "..") return false;
     if (end == std::string_view::npos) return true;
     start = end + 1;
   }
@@ -243,14 +250,18 @@ void check_entry_layout(const file_header& header, iarchive& package) {
   const bool size_is_possible =
       !has_known_method ||
       header.uncompressed_size <= largest_data_size(header.method, header.compressed_size);
-  if (!sizes_agree || !data_inside || !size_is_possible) raise_data_lost();
+  // Encryption puts a header of its own before the data.
+  const bool is_plain_stored = header.method == kMethodStored && (local.flags & kEncryptedFlag) == 0;
+  const bool stored_size_is_exact = !is_plain_stored || header.uncompressed_size == header.compressed_size;
+  if (!sizes_agree || !data_inside || !size_is_possible || !stored_size_is_exact) raise_data_lost();
 }
 
 bool is_contained_name(std::string_view name) {
-  if (!is_contained_form(name)) return false;
+  if (!is_contained_form(name, name_reading::as_stored)) return false;
   if (name.find('%') == std::string_view::npos) return true;
   namespace text = quorvane::platform::core::string;
-  return is_contained_form(text::StringAlgorithm::UriDecode(name, /*plus_is_blank=*/false).toUTF8());
+  return is_contained_form(text::StringAlgorithm::UriDecode(name, /*plus_is_blank=*/false).toUTF8(),
+                           name_reading::decoded);
 }
 
 std::uint32_t narrow_for_zip(std::uint64_t value) {
