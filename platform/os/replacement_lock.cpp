@@ -1,9 +1,9 @@
 #include "platform/os/replacement_lock.h"
 
 #include <string>
-#include <system_error>
 
 #include "platform/os/system_call.h"
+#include "platform/os/system_failure.h"
 
 namespace quorvane::platform::os {
 namespace {
@@ -22,9 +22,9 @@ std::optional<FileVersion> VersionAt(const std::string& path) {
   return status ? std::optional(status->version) : std::nullopt;
 }
 
-FileVersion VersionOf(const File& file) {
+FileVersion VersionOf(const File& file, const std::string& path) {
   const std::optional<EntryStatus> status = file.Status();
-  if (!status) throw std::system_error(errno, std::generic_category(), "fstat");
+  if (!status) throw SystemFailure(path);
   return status->version;
 }
 
@@ -39,10 +39,10 @@ std::optional<ReplacementLock> ReplacementLock::Take(std::string_view path) {
     if (!file) return ReplacementLock(std::nullopt, VersionAt(*target));
     if (!TryLock(file->descriptor())) {
       if (errno == EWOULDBLOCK) return std::nullopt;
-      return ReplacementLock(std::nullopt, VersionOf(*file));
+      return ReplacementLock(std::nullopt, VersionOf(*file, *target));
     }
     if (IsStillAt(*target, file->descriptor())) {
-      const FileVersion version = VersionOf(*file);
+      const FileVersion version = VersionOf(*file, *target);
       return ReplacementLock(std::move(file), version);
     }
   }

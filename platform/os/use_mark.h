@@ -20,6 +20,9 @@ class UseMark {
   /// for unused either.
   static std::optional<UseMark> Take(std::string_view path);
 
+  /// False where the file system has no such locks, so that the mark keeps nobody off.
+  bool Holds() const { return static_cast<bool>(descriptor_); }
+
  private:
   explicit UseMark(Descriptor descriptor) : descriptor_(std::move(descriptor)) {}
 

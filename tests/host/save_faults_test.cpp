@@ -296,6 +296,34 @@ TEST_P(SaveFaultsTest, InterruptedAndPartialCallsAreCompleted) {
 
 INSTANTIATE_TEST_SUITE_P(, SaveFaultsTest, testing::ValuesIn(kScenarios), testing::PrintToStringParamName());
 
+using ReopenFaultsTest = DemoSchemasTest;
+
+TEST_F(ReopenFaultsTest, AFailedCallMakesReopeningForWritingAnswerNull) {
+  std::filesystem::create_directory(Path("library"));
+  const auto path = Utf8(Path(kFile));
+  {
+    const auto library =
+        Hold(Required(manager().CreateAssetLibraryWorkingCopy(path, Utf8("Materials"), kEmbed), kFile));
+    ASSERT_TRUE(AddPreset(library, "Red", NewInstance()) && Save(library));
+  }
+  for (std::size_t turn = 0;; ++turn) {
+    SCOPED_TRACE("at call " + std::to_string(turn));
+    IAssetLibrary* library = Required(manager().OpenAssetLibraryWorkingCopy(path), kFile);
+    IAssetLibrary* traded = library;
+    IAssetLibrary* reopened = nullptr;
+    std::optional<FaultInjector> injector(std::in_place, Fault::kCallFails, turn);
+    EXPECT_NO_THROW(reopened = manager().ReopenAssetLibraryForWriting(traded));
+    const bool disturbed = !injector->victim().empty();
+    injector.reset();
+    EXPECT_EQ(traded, reopened ? nullptr : library);
+    EXPECT_TRUE(manager().CloseAssetLibrary(library));
+    if (!disturbed) {
+      EXPECT_EQ(reopened, library) << "undisturbed, the reopening succeeds";
+      break;
+    }
+  }
+}
+
 TEST(FaultInjectorTest, InterceptsEveryFileCallThatTheLibraryImports) {
   const std::regex import(R"( +U (\w+)@GLIBC.*)");
   const std::regex file_call(

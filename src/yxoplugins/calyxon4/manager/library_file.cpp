@@ -1,6 +1,7 @@
 #include "calyxon4/manager/library_file.h"
 
 #include <cerrno>
+#include <exception>
 #include <string_view>
 #include <utility>
 
@@ -97,8 +98,7 @@ bool LibraryFile::ReopenForWriting() {
   // However the reopening fails, the lock goes again.
   rux::scope_exit give_back([&] { lock_.reset(); });
   // A copy of an older file would undo, when it is saved, what was saved since.
-  std::optional<os::ReplacementLock> turn;
-  if (IsWorkingCopy() && TakeTurn(turn) != Obstacle::kNone) return false;
+  if (IsWorkingCopy() && !IsCopyOfTheFile()) return false;
   if (!loaded_->Reopen(StoreAccess::kReadWrite)) return false;
   give_back.dismiss();
   access_ = StoreAccess::kReadWrite;
@@ -162,6 +162,16 @@ void LibraryFile::ReleaseLock() {
     lock_.reset();
   } else {
     os::LockFile::RemoveStale(path());
+  }
+}
+
+bool LibraryFile::IsCopyOfTheFile() const {
+  try {
+    std::optional<os::ReplacementLock> turn;
+    return TakeTurn(turn) == Obstacle::kNone;
+  } catch (const std::exception&) {
+    // A file that cannot be looked at cannot be shown to be the one that was copied.
+    return false;
   }
 }
 

@@ -75,6 +75,9 @@ class LibraryFile {
 
   /// What stands against replacing the library file now; `turn` keeps other replacements off meanwhile.
   KnownFile::Obstacle TakeTurn(std::optional<os::ReplacementLock>& turn) const;
+  /// Whether the library file is still the one that the working copy was copied from, and nobody else is
+  /// replacing it. False also if that cannot be found out.
+  bool IsCopyOfTheFile() const;
 
   /// On its own file, what is loaded is the library file.
   void KnowLoadedFile();

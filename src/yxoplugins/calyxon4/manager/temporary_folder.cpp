@@ -18,8 +18,8 @@ constexpr std::string_view kManagerPrefix = "mgr40_";
 constexpr rux::throw_site kNoRunFolder{"assetlibrarymanager", 378};
 constexpr rux::throw_site kNoFolderKept{"assetlibrarymanager", 387};
 
-/// A manager that marks its folder as in use also leaves this file in it. Managers of builds that did not
-/// mark their folders left none, so a folder without it may be in use although nobody marks it.
+/// A manager whose folder is marked as in use also leaves this file in it. A folder without it may be in use
+/// although nobody marks it, by a manager that does not mark its folder.
 constexpr std::string_view kMarkingSign = "/.marked";
 
 // Every repeat means that another manager removed the new folder as a leftover before it was marked.
@@ -104,7 +104,8 @@ void TemporaryFolder::MakeFolder() {
     rux::string path = rux::fs::make_temp_dir(kManagerPrefix, shared_folder);
     mark_ = os::UseMark::Take(path);
     if (mark_) {
-      SignMarking(path);
+      // A sign on a folder that nobody can see marked would let another manager take it for a leftover.
+      if (mark_->Holds()) SignMarking(path);
       path_ = std::move(path);
       return;
     }
