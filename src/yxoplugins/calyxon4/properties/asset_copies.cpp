@@ -132,9 +132,10 @@ class TreeNames {
  public:
   TreeNames(torvek::Namespace space, const LinkReader& read_links) : space_(space), read_links_(read_links) {}
 
-  /// `name` for the copy at the top, which replaces any asset that has it.
+  /// `name` for the copy at the top, which replaces any asset that has it. Most trees have no other copy, so
+  /// that asset is only looked up once a name is contested.
   const rux::string& ClaimTop(const rux::string& name) {
-    Claim(name, FindAsset(space_, name));
+    top_ = name;
     return name;
   }
 
@@ -143,7 +144,7 @@ class TreeNames {
   rux::string ClaimFree(const rux::string& name) {
     for (std::size_t number = 0;; ++number) {
       rux::string candidate = number == 0 ? name : NumberedName(name, number);
-      if (claimed_.contains(candidate)) continue;
+      if (candidate == top_ || claimed_.contains(candidate)) continue;
       PropertyTableImp* holder = FindAsset(space_, candidate);
       if (holder && IsLinkedByAStayingAsset(*holder)) continue;
       Claim(candidate, holder);
@@ -161,6 +162,7 @@ class TreeNames {
     if (!links_read_) {
       if (read_links_) read_links_();
       links_read_ = true;
+      if (PropertyTableImp* replaced = FindAsset(space_, top_)) leaving_.insert(replaced);
     }
     if (!asset.may_be_connected() || asset.ref_count() == 0) return false;
     if (!linkers_) linkers_ = FindLinkers();
@@ -182,6 +184,8 @@ class TreeNames {
   torvek::Namespace space_;
   const LinkReader& read_links_;
   bool links_read_ = false;
+  rux::string top_;
+  /// The names of the connected copies.
   std::unordered_set<rux::string, rux::text_hash, std::equal_to<>> claimed_;
   /// The assets that the copies replace; their links do not count.
   std::unordered_set<const PropertyTableImp*> leaving_;

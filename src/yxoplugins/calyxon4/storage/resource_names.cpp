@@ -1,5 +1,7 @@
 #include "calyxon4/storage/resource_names.h"
 
+#include <string>
+
 #include "calyxon4/services/number_text.h"
 #include "calyxon4/services/uri.h"
 #include "calyxon4/storage/library_paths.h"
@@ -56,9 +58,11 @@ bool CanHoldResourcesOf(std::string_view asset_name) {
     ++levels;
   }
   if (levels >= torvek::fs::kMaxPathDepth) return false;
-  // The name stands inside each entry of its files, which other tools must extract where they belong.
-  return torvek::fs::is_contained_name(
-      CurrentResourcePlace("library", asset_name, "property", 0, "file").file);
+  // The name stands between '/' inside each entry of its files, which other tools must extract where they
+  // belong.
+  std::string entry = "library/";
+  entry.append(asset_name).append("/file");
+  return torvek::fs::is_contained_name(entry);
 }
 
 rux::string StoredResourceName(std::string_view file_name) {

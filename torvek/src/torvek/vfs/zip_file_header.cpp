@@ -158,13 +158,17 @@ bool is_contained_form(std::string_view name, name_reading reading) {
       (!decoded || (name.size() > 2 && kSeparators.find(name[2]) != std::string_view::npos));
   if (name.empty() || kSeparators.find(name.front()) != std::string_view::npos || is_rooted) return false;
   if (name.ends_with('/')) name.remove_suffix(1);
-  for (std::size_t start = 0;;) {
-    const std::size_t end = name.find_first_of(kSeparators, start);
-    const std::string_view component = name.substr(start, end - start);
-    if ((component.empty() && !decoded) || component == "." || component == "..") return false;
-    if (end == std::string_view::npos) return true;
-    start = end + 1;
+  const auto is_contained_component = [&](std::string_view component) {
+    return (decoded || !component.empty()) && component != "." && component != "..";
+  };
+  // A plain loop: names are short, and a search for either separator costs a call per character.
+  std::size_t start = 0;
+  for (std::size_t at = 0; at < name.size(); ++at) {
+    if (name[at] != '/' && name[at] != '\\') continue;
+    if (!is_contained_component(name.substr(start, at - start))) return false;
+    start = at + 1;
   }
+  return is_contained_component(name.substr(start));
 }
 
 entry_fields fields_of(const file_header& header) {
