@@ -330,8 +330,8 @@ PackageFiles LibraryToDamage() {
   return HandmadeLibrary({{"a", 11, {"a_next"}, std::string(150, 'x')}, {"a_next", 58}, kNoteB});
 }
 
-constexpr std::size_t kBlockOffset[] = {16, 16 + 136, 16 + 2 * 136, 16 + 3 * 136, 16 + 4 * 136};
-constexpr std::size_t kBlockHeader = 8;
+constexpr std::size_t kBlockOffset[] = {BlockOffset(0), BlockOffset(1), BlockOffset(2), BlockOffset(3),
+                                        BlockOffset(4)};
 
 /// Gives the text "file" of "a_next", which its count 58 comes before, a length beyond the end of the record.
 void SpoilConnectedAsset(PackageFiles& files) {
@@ -404,8 +404,8 @@ TEST_F(CommitTest, CopiesOfADamagedAssetAreDamagedAndTheOtherPresetsSaveAsBefore
   const auto library = OpenForWriting(kFile);
   EXPECT_TRUE(Replace(library, "b", Instantiate(library, "b")));
   EXPECT_TRUE(Save(library));
-  EXPECT_EQ(Saved().at(kInstanceStoreFile).substr(kBlockOffset[2], 136),
-            files[kInstanceStoreFile].substr(kBlockOffset[2], 136));
+  EXPECT_EQ(Saved().at(kInstanceStoreFile).substr(kBlockOffset[2], kBlock),
+            files[kInstanceStoreFile].substr(kBlockOffset[2], kBlock));
 
   EXPECT_TRUE(AddPreset(library, "copy", Instantiate(library, "a")));
   ExpectRefusal(library, "Cannot save the asset", "could not be read");

@@ -55,12 +55,17 @@ struct HandmadeFormat {
   bool base_schema_in_instance_record = false;
 };
 
+/// The layout of a record store: a header, then blocks of a header and the data.
+inline constexpr std::size_t kStoreHeader = 16, kBlock = 136, kBlockHeader = 8, kData = kBlock - kBlockHeader;
+
+/// Where block `block` of a record store starts.
+constexpr std::size_t BlockOffset(std::size_t block) { return kStoreHeader + block * kBlock; }
+
 /// Appends a record to a store without free blocks, and answers its id.
 inline std::uint32_t AppendRecord(std::string& store, std::string_view record) {
-  constexpr std::size_t kHeader = 16, kBlock = 136, kData = 128;
   constexpr std::uint32_t kNone = 0xFFFFFFFF;
   if (store.empty()) store = U16(kBlock) + U16(0) + U32(kNone) + U32(kNone) + U32(0);
-  const auto id = static_cast<std::uint32_t>((store.size() - kHeader) / kBlock);
+  const auto id = static_cast<std::uint32_t>((store.size() - kStoreHeader) / kBlock);
   for (std::uint32_t block = id; !record.empty(); ++block) {
     std::string data(record.substr(0, kData));
     record.remove_prefix(data.size());
