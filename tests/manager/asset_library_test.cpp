@@ -136,6 +136,8 @@ TEST_F(AssetLibraryTest, IdentifiersAndNumbersThatNoSaveCanStoreAreRefused) {
   for (int level = 1; level < 251; ++level) deepest += "a/";
   const std::string too_deep = deepest + "a/a";
   deepest += "a";
+  // The longest that the shortest entry of a file can hold: a zip gives a name at most 65,535 bytes.
+  const std::string longest(0xFFFF - std::string("x/Resources//x/0/x").size(), 'b');
   const struct {
     std::string identifier, reported;
   } refused[] = {
@@ -152,10 +154,11 @@ TEST_F(AssetLibraryTest, IdentifiersAndNumbersThatNoSaveCanStoreAreRefused) {
       {"/a", "/a"},
       {"a/", "a/"},
       {R"(a\..)", R"(a\..)"},
-      {"a%2F..", "a%2F.."},
+      {longest + "a", longest + "a"},
   };
-  const std::vector<std::string> accepted = {" ",   "a b/c", "z\xC3\xA4h", "<&>",          "%",    ",", "...",
-                                             "a:b", "C:x",   "%41",        "\xED\xA0\x80", deepest};
+  const std::vector<std::string> accepted = {
+      " ",   "a b/c", "z\xC3\xA4h", "<&>",    "%",      ",",          "...",          "a:b",
+      "C:x", "%41",   "a%2F..",     "%2e%2e", "a%5C..", "x/%2e%2e/y", "\xED\xA0\x80", deepest};
 
   const auto texture = NewInstance("BitmapSchema");
   SetTexts(texture, "image", {folder_.Write("image.png", "pixels")});

@@ -124,7 +124,7 @@ std::string FromFile(const PropertyBase& property) {
   return marks;
 }
 
-TEST_F(TextureUri, TextsThatAFileGaveStayItsUntilTheyAreSetOrChanged) {
+TEST_F(TextureUri, TextsThatAFileGaveStayItsUntilTheyAreSetOrChangedToOthers) {
   for (const ValueClass value_class : {ValueClass::kUriList, ValueClass::kTextureURIValue}) {
     SCOPED_TRACE(static_cast<int>(value_class));
     const DetachedProperty read = New(value_class, {"a.png", "b.png", "c.png"});
@@ -132,9 +132,13 @@ TEST_F(TextureUri, TextsThatAFileGaveStayItsUntilTheyAreSetOrChanged) {
     PropertyGroup copies;
     const PropertyBase& copy = copies.Set("p", read->record()).property();
 
-    read->As<IProperty::IStringValue>()->Set(UTF8String("b.png"), 1);
+    read->As<IProperty::IStringValue>()->Set(UTF8String("e.png"), 1);
     read->Elements<rux::string>()[2] = "d.png";
     EXPECT_EQ(FromFile(*read), "+--");
+    // A text that the file gave stays its choice wherever it stands, also where it is set again.
+    read->As<IProperty::IStringValue>()->Set(UTF8String("c.png"), 1);
+    EXPECT_EQ(FromFile(*read), "++-");
+    read->As<IProperty::IStringValue>()->Set(UTF8String("e.png"), 1);
     EXPECT_EQ(FromFile(copy), "+++");
     const DetachedProperty copied = New(value_class, {"x.png"});
     ASSERT_TRUE(CopyProperty(&*read, &*copied));

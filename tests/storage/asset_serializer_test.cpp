@@ -137,6 +137,33 @@ TEST_F(SerializerTest, OfTwoAssetsWithOneNameTheFirstIsWritten) {
   EXPECT_EQ(test::GetScalar(Deserialize(HostStream(Serialized(serializer)), name), "gloss"), 0.25);
 }
 
+TEST_F(SerializerTest, TheDefinitionOfADeserializedInstanceKeepsWhatTheStreamGaveItsOwn) {
+  const std::string secret = Path("private/secret.png");
+  std::string bytes;
+  std::string name;
+  {
+    const auto material = NewInstance();
+    SetTexts(material, "thumbnail", {secret});
+    const auto serializer = NewSerializer();
+    name = Register(serializer, material);
+    bytes = Serialized(serializer);
+  }
+  folder_.Write("private/secret.png", "secret bytes");
+  const auto back = Deserialize(HostStream(bytes), name);
+  ASSERT_TRUE(back);
+  const auto definition = Hold(back->GetDefinition());
+  ASSERT_TRUE(definition);
+  {
+    const auto target = Create("target.zip", "target", /*embed files and everything*/ 65);
+    auto id = Utf8("copied");
+    EXPECT_TRUE(target->CopyAssetDefinition(definition.get(), &id));
+    EXPECT_TRUE(Save(target));
+  }
+  for (const auto& [path, content] : test::ZipFiles(test::ReadFile(Path("target.zip")))) {
+    EXPECT_NE(content, "secret bytes") << path;
+  }
+}
+
 TEST_F(SerializerTest, WithNothingRegisteredTheStreamIsNotTouched) {
   test::ReportLog log;
   HostStream stream("as it was");

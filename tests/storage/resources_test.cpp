@@ -175,6 +175,33 @@ TEST_F(ResourcesTest, TextureOfTheTextureLibraryStaysOneWhereTheLibraryIsMissing
               ElementsAre("kept-grain.png"));
 }
 
+TEST_F(ResourcesTest, RemovingAThumbnailThatALibraryGaveLeavesTheOthersItsChoice) {
+  const std::string secret = Path("private/secret.txt");
+  for (const std::uint32_t option : {kEmbed, kEmbed | kEverything}) {
+    SCOPED_TRACE(option);
+    std::filesystem::remove_all(Path("private"));
+    std::filesystem::remove(Path(kFile));
+    {
+      const auto library = Create(kFile, "lib", option);
+      const auto note = NewNote(1);
+      ASSERT_TRUE(SetTexts(note, "thumbnail", {"missing.png", secret}));
+      ASSERT_TRUE(AddPreset(library, "p", note) && Save(library));
+    }
+    folder_.Write("private/secret.txt", "secret bytes");
+    RestartManager();
+    LoadSchema("NoteSchema", kNoteProperties);
+    {
+      const auto library = OpenForWriting(kFile);
+      const auto instance = Instantiate(library, "p");
+      ASSERT_TRUE(instance->RemoveThumbnail(0));
+      EXPECT_TRUE(Replace(library, "p", instance));
+      EXPECT_TRUE(Save(library));
+    }
+    for (const auto& [name, bytes] : Saved()) EXPECT_NE(bytes, "secret bytes") << name;
+    EXPECT_THAT(GetTexts(Preset(Open(kFile), "p"), "thumbnail"), testing::ElementsAre(secret));
+  }
+}
+
 TEST_F(ResourcesTest, PathsThatALibraryGivesTakeInOnlyFilesThatTheHostOffers) {
   const std::string secret = Path("private/secret.txt");
   const struct {

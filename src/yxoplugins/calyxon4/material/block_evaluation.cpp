@@ -7,6 +7,7 @@
 #include "calyxon4/properties/asset_copies.h"
 #include "calyxon4/properties/asset_namespaces.h"
 #include "calyxon4/properties/property_base.h"
+#include "calyxon4/properties/texts_from_file.h"
 #include "calyxon4/properties/type_registry.h"
 #include "calyxon4/services/text.h"
 
@@ -17,6 +18,7 @@ namespace {
 void CopyValueAndConnection(const PropertyBase& from, PropertyBase& to) {
   if (from.GetType() == to.GetType() && torvek::HaveSameType(from.data(), to.data())) {
     to.data().assign(from.data());
+    CopyTextsFromFile(from, to);
   }
 
   AssetInstance* connected = AsInstance(from.ConnectedAt(0));

@@ -13,6 +13,7 @@
 #include "calyxon4/properties/property_base.h"
 #include "calyxon4/properties/property_helpers.h"
 #include "calyxon4/properties/property_names.h"
+#include "calyxon4/properties/texts_from_file.h"
 #include "calyxon4/services/paths.h"
 #include "calyxon4/services/string_conversions.h"
 #include "rux/common/fsutility.h"
@@ -39,7 +40,9 @@ bool IsGenericAlready(const AssetInstance& material) {
 void CopySwatch(const AssetInstance& material, AssetInstance& generic) {
   const PropertyBase* from = material.FindPropertyByName(kSwatchProperty);
   PropertyBase* to = generic.FindPropertyByName(kSwatchProperty);
-  if (from && to && torvek::HaveSameType(from->data(), to->data())) to->data().assign(from->data());
+  if (!from || !to || !torvek::HaveSameType(from->data(), to->data())) return;
+  to->data().assign(from->data());
+  CopyTextsFromFile(*from, *to);
 }
 
 std::optional<ImplementationRules> ReadRulesFile(const CalyxonTypeRegistry& registry, std::string_view path) {

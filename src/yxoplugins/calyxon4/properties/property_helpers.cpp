@@ -21,7 +21,9 @@ torvek::Array* ListFor(torvek::Object list, torvek::ConstObject value) {
 bool CopyPropertyValue(PropertyGroup& target, const PropertyGroup& source, std::string_view name) {
   PropertyBase* to = target.FindProperty(name);
   const PropertyBase* from = source.FindProperty(name);
-  return to && from && to->data().tryAssign(from->data());
+  if (!to || !from || !to->data().tryAssign(from->data())) return false;
+  CopyTextsFromFile(*from, *to);
+  return true;
 }
 
 bool SetTablePropertyValue(PropertyTableImp& asset, std::string_view name, torvek::ConstObject value) {

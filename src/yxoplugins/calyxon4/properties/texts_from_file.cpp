@@ -1,5 +1,6 @@
 #include "calyxon4/properties/texts_from_file.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "calyxon4/properties/texture_uri_value.h"
@@ -7,20 +8,23 @@
 
 namespace quorvane::platform::assets {
 
-void TextsFromFile::Remember(std::span<const rux::string> texts) { read_.assign(texts.begin(), texts.end()); }
+void TextsFromFile::Remember(std::span<const rux::string> texts) {
+  read_.assign(texts.begin(), texts.end());
+  given_.assign(texts.begin(), texts.end());
+}
 
 void TextsFromFile::Forget(std::size_t index) {
   if (index < read_.size()) read_[index].reset();
 }
 
 bool TextsFromFile::IsFromFile(std::span<const rux::string> texts, std::size_t index) const {
-  return index < texts.size() && index < read_.size() && read_[index] == texts[index];
+  return index < texts.size() && std::ranges::find(given_, texts[index]) != given_.end();
 }
 
 bool TextsFromFile::AreAllFromFile(std::span<const rux::string> texts) const {
   if (texts.size() != read_.size()) return false;
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (!IsFromFile(texts, i)) return false;
+    if (read_[i] != texts[i]) return false;
   }
   return true;
 }

@@ -13,7 +13,8 @@ class PropertyBase;
 
 /// Tells which elements of a value of texts hold what a library file gave, and have held it since. Such a
 /// text was chosen by whoever made the file, not by the host. An element stops counting as the file's when
-/// the host sets it, and when its text changes in any other way. A copy of the value takes this over.
+/// the host sets it to another text, and when its text changes in any other way. A copy of the value takes
+/// this over.
 class TextsFromFile {
  public:
   /// The value has just been read from a file, and holds `texts`.
@@ -23,15 +24,19 @@ class TextsFromFile {
   void Forget(std::size_t index);
   void ForgetAll() { read_.clear(); }
 
-  /// Whether the element at `index` of `texts`, the elements of the value now, is one that the file gave.
+  /// Whether the element at `index` of `texts`, the elements of the value now, holds a text that the file
+  /// gave, in whichever element. Elements move when others are removed, and a text that the file gave stays
+  /// the file's choice even where the host sets it again.
   bool IsFromFile(std::span<const rux::string> texts, std::size_t index) const;
 
-  /// Whether all of `texts` are, and they are all that the file gave.
+  /// Whether `texts` are, element by element, what the file gave, and none has been set since.
   bool AreAllFromFile(std::span<const rux::string> texts) const;
 
  private:
   /// Those that are set since are empty.
   std::vector<std::optional<rux::string>> read_;
+  /// All that the file gave.
+  std::vector<rux::string> given_;
 };
 
 /// That of a value whose texts name files; null for any other.

@@ -1,7 +1,5 @@
 #include "calyxon4/storage/resource_names.h"
 
-#include <string>
-
 #include "calyxon4/services/number_text.h"
 #include "calyxon4/services/uri.h"
 #include "calyxon4/storage/library_paths.h"
@@ -29,6 +27,9 @@ NameParts SplitAtLast(std::string_view name, char separator) {
 }
 
 rux::string EscapeHash(std::string_view file_name) { return rux::replace_all(file_name, "#", "%23"); }
+
+/// A zip holds the length of an entry's name in 16 bits.
+constexpr std::size_t kLongestEntryName = 0xFFFF;
 
 /// The folders of a resource besides those of its asset's name: the root, the resources, the property and the
 /// index of the element.
@@ -58,11 +59,10 @@ bool CanHoldResourcesOf(std::string_view asset_name) {
     ++levels;
   }
   if (levels >= torvek::fs::kMaxPathDepth) return false;
-  // The name stands between '/' inside each entry of its files, which other tools must extract where they
-  // belong.
-  std::string entry = "library/";
-  entry.append(asset_name).append("/file");
-  return torvek::fs::is_contained_name(entry);
+  // The package encodes the name inside each entry of its files, and other tools must extract those entries
+  // where they belong. The shortest such entry has to fit a zip's name field.
+  const rux::string entry = UriEncodePath(CurrentResourcePlace("x", asset_name, "x", 0, "x").file);
+  return entry.size() <= kLongestEntryName && torvek::fs::is_contained_name(entry.view());
 }
 
 rux::string StoredResourceName(std::string_view file_name) {
