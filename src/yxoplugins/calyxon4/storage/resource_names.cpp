@@ -1,5 +1,8 @@
 #include "calyxon4/storage/resource_names.h"
 
+#include <string>
+#include <string_view>
+
 #include "calyxon4/services/number_text.h"
 #include "calyxon4/services/uri.h"
 #include "calyxon4/storage/library_paths.h"
@@ -46,6 +49,40 @@ bool IsUtf8(std::string_view text) {
   return true;
 }
 
+/// The shortest entry of a file of an asset, but for the asset's name: a root, the resources folder, a
+/// property, an index and the file, each of one character where it has a choice.
+constexpr std::size_t kShortestEntryBesidesName =
+    std::string_view("x").size() + kResourcesFolder.size() + std::string_view("//x/0/x").size();
+
+/// Percent-encoding makes three bytes of one at most.
+constexpr std::size_t kMostEncodedBytesPerByte = 3;
+
+/// Whether the shortest entry of a file of the asset has a name that a zip can hold, once the package has
+/// encoded the asset's name in it.
+bool FitsEntryNames(std::string_view asset_name) {
+  const auto fits = [](std::size_t name_size) {
+    return name_size <= kLongestEntryName - kShortestEntryBesidesName;
+  };
+  // Encoding takes time, and only a name near the limit needs it.
+  return fits(asset_name.size() * kMostEncodedBytesPerByte) || fits(UriEncodePath(asset_name).size());
+}
+
+/// An entry name in which `asset_name` stands as the package encodes it, as far as that decides where other
+/// tools extract the entry: of what the encoding changes, only '%' and '\' could count there.
+std::string EntryNameForJudging(std::string_view asset_name) {
+  std::string entry = "x/";
+  for (const char c : asset_name) {
+    if (c == '%') {
+      entry += "%25";
+    } else if (c == '\\') {
+      entry += "%5C";
+    } else {
+      entry += c;
+    }
+  }
+  return entry + "/x";
+}
+
 }  // namespace
 
 rux::string ResourcePlace::Uri() const { return kAssetUriPrefix + folder + "/" + link_name; }
@@ -59,10 +96,7 @@ bool CanHoldResourcesOf(std::string_view asset_name) {
     ++levels;
   }
   if (levels >= torvek::fs::kMaxPathDepth) return false;
-  // The package encodes the name inside each entry of its files, and other tools must extract those entries
-  // where they belong. The shortest such entry has to fit a zip's name field.
-  const rux::string entry = UriEncodePath(CurrentResourcePlace("x", asset_name, "x", 0, "x").file);
-  return entry.size() <= kLongestEntryName && torvek::fs::is_contained_name(entry.view());
+  return FitsEntryNames(asset_name) && torvek::fs::is_contained_name(EntryNameForJudging(asset_name));
 }
 
 rux::string StoredResourceName(std::string_view file_name) {
