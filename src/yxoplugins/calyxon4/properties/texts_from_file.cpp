@@ -9,22 +9,43 @@
 namespace quorvane::platform::assets {
 
 void TextsFromFile::Remember(std::span<const rux::string> texts) {
-  read_.assign(texts.begin(), texts.end());
-  given_.assign(texts.begin(), texts.end());
+  if (texts.empty()) {
+    texts_ = nullptr;
+    return;
+  }
+  texts_ = MakeCounted<Texts>();
+  texts_->read.assign(texts.begin(), texts.end());
+  texts_->given.assign(texts.begin(), texts.end());
 }
 
 void TextsFromFile::Forget(std::size_t index) {
-  if (index < read_.size()) read_[index].reset();
+  if (texts_ && index < texts_->read.size() && texts_->read[index]) Own().read[index].reset();
+}
+
+void TextsFromFile::ForgetAll() {
+  if (texts_ && !texts_->read.empty()) Own().read.clear();
+}
+
+TextsFromFile::Texts& TextsFromFile::Own() {
+  if (texts_->ref_count() > 1) {
+    IntrusivePtr<Texts> own = MakeCounted<Texts>();
+    own->read = texts_->read;
+    own->given = texts_->given;
+    texts_ = std::move(own);
+  }
+  return *texts_;
 }
 
 bool TextsFromFile::IsFromFile(std::span<const rux::string> texts, std::size_t index) const {
-  return index < texts.size() && std::ranges::find(given_, texts[index]) != given_.end();
+  return texts_ && index < texts.size() &&
+         std::ranges::find(texts_->given, texts[index]) != texts_->given.end();
 }
 
 bool TextsFromFile::AreAllFromFile(std::span<const rux::string> texts) const {
-  if (texts.size() != read_.size()) return false;
+  if (!texts_) return texts.empty();
+  if (texts.size() != texts_->read.size()) return false;
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    if (read_[i] != texts[i]) return false;
+    if (texts_->read[i] != texts[i]) return false;
   }
   return true;
 }

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "calyxon4/properties/intrusive_ptr.h"
 #include "rux/common/string.h"
 
 namespace quorvane::platform::assets {
@@ -22,7 +23,7 @@ class TextsFromFile {
 
   /// The host has set the element at `index`, or all of them.
   void Forget(std::size_t index);
-  void ForgetAll() { read_.clear(); }
+  void ForgetAll();
 
   /// Whether the element at `index` of `texts`, the elements of the value now, holds a text that the file
   /// gave, in whichever element. Elements move when others are removed, and a text that the file gave stays
@@ -33,10 +34,18 @@ class TextsFromFile {
   bool AreAllFromFile(std::span<const rux::string> texts) const;
 
  private:
-  /// Those that are set since are empty.
-  std::vector<std::optional<rux::string>> read_;
-  /// All that the file gave.
-  std::vector<rux::string> given_;
+  struct Texts : IntrusiveCounter {
+    /// Those that are set since are empty.
+    std::vector<std::optional<rux::string>> read;
+    /// All that the file gave.
+    std::vector<rux::string> given;
+  };
+
+  /// The texts, to be changed: the copies of a value share them until one of them changes.
+  Texts& Own();
+
+  /// Null while the file gave no text: most values hold none, and every asset holds many values.
+  IntrusivePtr<Texts> texts_;
 };
 
 /// That of a value whose texts name files; null for any other.
