@@ -1,6 +1,7 @@
 #include "calyxon4/storage/data_store.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -162,7 +163,8 @@ bool DataStore::KeepsApart(std::span<const RecordId> records) {
   const auto lies_in_stream = [&](BlockNumber block, std::uint16_t used) {
     return OffsetOf(block) + sizeof(BlockHeader) + used <= stream_size;
   };
-  std::vector<bool> in_a_chain(BlockCount());
+  const std::vector<BlockHeader> headers = LoadBlockHeaders();
+  std::vector<bool> in_a_chain(headers.size());
   for (const auto& [first, end] : free_blocks_.ranges()) {
     std::fill(in_a_chain.begin() + first, in_a_chain.begin() + std::min<std::size_t>(end, in_a_chain.size()),
               true);
@@ -171,7 +173,7 @@ bool DataStore::KeepsApart(std::span<const RecordId> records) {
   for (const RecordId id : records) {
     auto block = static_cast<BlockNumber>(id);
     if (block == kNoBlock || !lies_in_stream(block, 0)) continue;
-    BlockHeader header = LoadBlockHeader(block);
+    BlockHeader header = headers[block];
     if (header.head != kHead || header.used > kDataPerBlock) continue;
     // Each block is taken once, so a chain that runs in a circle ends at its first repeat.
     for (;;) {
@@ -180,7 +182,7 @@ bool DataStore::KeepsApart(std::span<const RecordId> records) {
       block = header.next;
       if (block == kNoBlock) break;
       if (!lies_in_stream(block, 0)) return false;
-      header = LoadBlockHeader(block);
+      header = headers[block];
     }
   }
   return true;
@@ -212,6 +214,27 @@ BlockNumber DataStore::Append(std::uint64_t block_count) {
   if (first + block_count > kMostBlocks) rux::raise<bad_datastore>(kFull, "the datastore is full");
   writer_->truncate(OffsetOf(first + block_count));
   return static_cast<BlockNumber>(first);
+}
+
+std::vector<DataStore::BlockHeader> DataStore::LoadBlockHeaders() {
+  // Read one by one, the headers of a large store take longer than the whole stream read at once.
+  constexpr std::uint64_t kBlocksPerRead = 256;
+  const std::uint64_t stream_size = random_.size();
+  std::vector<BlockHeader> headers(BlockCount());
+  std::vector<std::uint8_t> blocks(kBlocksPerRead * kBlockSize);
+  for (std::uint64_t first = 0; first < headers.size(); first += kBlocksPerRead) {
+    random_.seek(OffsetOf(first));
+    const std::size_t size = rux::archive::block_read(
+        reader_, {blocks.data(), static_cast<std::size_t>(
+                                     std::min<std::uint64_t>(blocks.size(), stream_size - OffsetOf(first)))});
+    // A block whose header is cut keeps zeros, which nobody reads: it does not lie in the stream.
+    for (std::uint64_t block = first; block < headers.size(); ++block) {
+      const std::size_t at = static_cast<std::size_t>(block - first) * kBlockSize;
+      if (at + sizeof(BlockHeader) > size) break;
+      std::memcpy(&headers[block], blocks.data() + at, sizeof(BlockHeader));
+    }
+  }
+  return headers;
 }
 
 DataStore::BlockHeader DataStore::LoadBlockHeader(BlockNumber block) {

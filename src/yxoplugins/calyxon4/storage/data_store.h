@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "calyxon4/properties/record_id.h"
 #include "calyxon4/storage/free_block_set.h"
@@ -85,6 +86,8 @@ class DataStore {
   void LoadFreeChain(BlockNumber first);
   BlockNumber Append(std::uint64_t block_count);
 
+  /// Those of all blocks of the stream, by number; zeros for a block whose header is cut.
+  std::vector<BlockHeader> LoadBlockHeaders();
   /// Both leave the stream at the block's data.
   BlockHeader LoadBlockHeader(BlockNumber block);
   void SaveBlockHeader(BlockNumber block, const BlockHeader& header);
