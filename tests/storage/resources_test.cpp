@@ -1,16 +1,20 @@
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 
 #include "calyxon4/manager/asset_library_manager.h"
 #include "handmade_library.h"
 #include "helpers/child_process.h"
+#include "helpers/report_log.h"
 
 namespace quorvane::platform::assets {
 namespace {
 
 using namespace test;
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -18,6 +22,38 @@ constexpr std::uint32_t kEmbed = 1, kThumbnailsOnly = 4, kLegacyLayout = 8, kEve
 constexpr char kNoExport[] = "(no export)";
 
 std::string Uri(std::string_view path) { return "qel:?asset=/lib/Resources/" + std::string(path); }
+
+/// Where the bytes that a zip stores for its entry `name` lie, by the entry's local header.
+struct StoredData {
+  std::size_t offset, size;
+};
+
+StoredData StoredDataOf(std::string_view zip, std::string_view name) {
+  constexpr std::string_view kLocalSignature("PK\3\4", 4);
+  constexpr std::size_t kCompressedSize = 18, kNameLength = 26, kExtraLength = 28, kHeaderSize = 30;
+  const auto field = [&](std::size_t at, std::size_t width) {
+    std::size_t value = 0;
+    for (std::size_t i = width; i-- > 0;) value = value << 8 | static_cast<unsigned char>(zip.at(at + i));
+    return value;
+  };
+  for (std::size_t at = zip.find(kLocalSignature); at != std::string_view::npos;
+       at = zip.find(kLocalSignature, at + 1)) {
+    if (zip.substr(at + kHeaderSize, field(at + kNameLength, 2)) != name) continue;
+    return {at + kHeaderSize + name.size() + field(at + kExtraLength, 2), field(at + kCompressedSize, 4)};
+  }
+  throw std::runtime_error("no local header names " + std::string(name));
+}
+
+/// `zip` with the first stored byte of its entry `name` replaced.
+std::string WithFirstByteOf(std::string zip, std::string_view name, char byte) {
+  zip[StoredDataOf(zip, name).offset] = byte;
+  return zip;
+}
+
+std::string StoredBytesOf(std::string_view zip, std::string_view name) {
+  const StoredData data = StoredDataOf(zip, name);
+  return std::string(zip.substr(data.offset, data.size));
+}
 
 class ResourcesTest : public StoredLibraryTest {
  protected:
@@ -371,6 +407,70 @@ TEST_F(ResourcesTest, ExportStaysInsideItsFolder) {
     EXPECT_EQ(Export(library, Uri(name), "out", true), kNoExport) << name;
   }
   EXPECT_EQ(Export(library, Uri("..%2Fup_png")), "out/..%2Fup.png");
+}
+
+TEST_F(ResourcesTest, DamagedEmbeddedFileIsRefusedWithAReportThatNamesIt) {
+  constexpr char kDamaged[] = "lib/Resources/damaged_png";
+  const std::string not_utf8 = "qel:?asset=/l\xFFib/Resources/sound_png";
+  const std::string cut_in_a_character = Uri("sound_png\xE2\x82");
+  PackageFiles files = HandmadeLibrary(
+      {{"a", 1, {}, Uri("damaged_png")}, {"b", 1, {}, not_utf8}, {"c", 1, {}, cut_in_a_character}});
+  files["lib/Resources/sound_png"] = "sound";
+  files[kDamaged] = std::string(1000, 'x');
+  std::vector<ZipEntry> stored;
+  for (const auto& [name, content] : files) stored.push_back({name, content});
+
+  const struct {
+    const char* name;
+    std::string zip;
+    std::string uri;
+    /// What the report says.
+    const char* entry;
+    const char* reason;
+  } damages[] = {
+      // The first three bits of a deflate stream say how its block is coded; 0b11 is reserved.
+      {"bad deflate data", WithFirstByteOf(MakeZipOf(files), kDamaged, '\xFF'), Uri("damaged_png"),
+       "\"lib/Resources/damaged_png\"", "is damaged"},
+      {"wrong check sum", WithFirstByteOf(MakeZip(stored, ZipMethod::kStored), kDamaged, 'y'),
+       Uri("damaged_png"), "\"lib/Resources/damaged_png\"", "is damaged"},
+      {"path that is not UTF-8", MakeZipOf(files), not_utf8, "ib/Resources/sound_png\"", "UTF-8"},
+      {"path that ends inside a character", MakeZipOf(files), cut_in_a_character, "\"lib/Resources/sound_png",
+       "UTF-8"},
+  };
+  for (const auto& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    std::filesystem::remove_all(Path("out"));
+    folder_.Write(kFile, damage.zip);
+    const auto library = OpenForWriting(kFile);
+    EXPECT_EQ(FileOf(library, "b"), not_utf8);
+    EXPECT_EQ(FileOf(library, "c"), cut_in_a_character);
+
+    ReportLog log;
+    const auto expect_one_report = [&](const char* call) {
+      EXPECT_THAT(log.TakeErrors(), ElementsAre(AllOf(HasSubstr(damage.entry), HasSubstr(damage.reason))))
+          << call;
+    };
+    IAssetLibrary::ResourceStream stream;
+    for (const std::string& folder : {std::string(), Path("out")}) {
+      ASSERT_TRUE(library->GetResourceStream(stream, Utf8(Uri("sound_png"))));
+      EXPECT_FALSE(library->GetResourceStream(stream, Utf8(damage.uri), Utf8(folder)));
+      EXPECT_EQ(stream.get(), nullptr);
+      expect_one_report("GetResourceStream");
+      for (const bool reuse_existing : {false, true}) {
+        auto path = Utf8("untouched");
+        EXPECT_FALSE(library->ExportResource(path, Utf8(damage.uri), Utf8(folder), reuse_existing));
+        EXPECT_EQ(path.toUTF8(), "untouched");
+        expect_one_report("ExportResource");
+      }
+    }
+    EXPECT_THAT(FolderListing(Path("out")), testing::IsEmpty());
+
+    EXPECT_EQ(ReadResource(library, Uri("sound_png")), "sound");
+    EXPECT_EQ(Export(library, Uri("sound_png")), "out/sound.png");
+    EXPECT_TRUE(AddPreset(library, "new", NewNote(2)) && Save(library));
+    EXPECT_EQ(StoredBytesOf(ReadFile(Path(kFile)), kDamaged), StoredBytesOf(damage.zip, kDamaged));
+    EXPECT_THAT(log.errors(), testing::IsEmpty());
+  }
 }
 
 }  // namespace

@@ -115,7 +115,8 @@ class CALYXON_API IAssetLibrary {
   /// Copies a resource into `folder` and sets `path` to the copy. With an empty folder, an embedded file goes
   /// to the temporary folder and a local file is answered where it is. No file is replaced: the copy gets a
   /// number, or, for an embedded file and with `reuse_existing`, the file of that name is taken for the copy.
-  /// False, leaving `path` alone, if the resource is missing or cannot be copied.
+  /// False, leaving `path` alone, if the resource is missing or cannot be copied, and with a report if the
+  /// library holds it damaged or names it by a path that is not UTF-8.
   virtual bool ExportResource(core::string::IString& path, const core::string::IString& resource,
                               const core::string::IString& folder, bool reuse_existing) = 0;
 
@@ -124,7 +125,7 @@ class CALYXON_API IAssetLibrary {
                                  const core::string::IString& folder) = 0;
 
   /// Sets `stream` to a new stream of the resource's bytes, which may outlive the library. False, with
-  /// `stream` emptied, if the resource cannot be opened.
+  /// `stream` emptied, if the resource cannot be opened, and with a report if it is damaged as above.
   virtual bool GetResourceStream(ResourceStream& stream, const core::string::IString& resource) = 0;
 
   /// Adds one use, which takes one more `CloseAssetLibrary`, and answers this library.

@@ -5,6 +5,7 @@
 #include "calyxon4/properties/asset_namespaces.h"
 #include "calyxon4/services/report.h"
 #include "calyxon4/services/text.h"
+#include "calyxon4/services/uri.h"
 #include "calyxon4/storage/asset_definition_data_iterator.h"
 #include "calyxon4/storage/asset_trees.h"
 #include "calyxon4/storage/commit_plan.h"
@@ -15,6 +16,9 @@
 #include "calyxon4/storage/name_tables.h"
 #include "calyxon4/storage/resource_names.h"
 #include "rux/common/archive/copy.h"
+#include "rux/common/path.h"
+#include "rux/common/string_algo/utf8.h"
+#include "rux/torvek/vfs/errors.h"
 
 namespace quorvane::platform::assets {
 namespace {
@@ -59,6 +63,30 @@ void LoadCurrentLayout(LibraryContent& library, StoreAccess access) {
   library.stores.SetAssets(assets);
   library.stores.Open(access);
   library.read_only = library.package.IsReadOnlyPackage();
+}
+
+constexpr std::string_view kDamagedData = "its data is damaged.";
+constexpr std::string_view kPathNotUtf8 = "its path is not UTF-8.";
+
+void ReportUnreadableResource(std::string_view package_path, std::string_view reason) {
+  ReportError("Cannot read the embedded file \"", package_path, "\": ", reason);
+}
+
+/// What `read` gives of the embedded file at `package_path`, or nothing, with a report, if the package holds
+/// it damaged: bytes that do not inflate, or that lack the size or CRC of their entry. So also for a path
+/// that is not UTF-8, as a damaged record can give one: it cannot name an entry. A failing disk still throws.
+template <class Read>
+auto ReadUnlessDamaged(std::string_view package_path, Read read) -> decltype(read()) {
+  try {
+    return read();
+  } catch (const torvek::fs::archive_runtime_error&) {
+    ReportUnreadableResource(package_path, kDamagedData);
+  } catch (const rux::utf8::invalid_utf8_code&) {
+    ReportUnreadableResource(package_path, kPathNotUtf8);
+  } catch (const rux::utf8::no_enough_utf8_input&) {
+    ReportUnreadableResource(package_path, kPathNotUtf8);
+  }
+  return {};
 }
 
 GeneralLibrary::Iterator NewIterator(const std::shared_ptr<LibraryContent>& library,
@@ -127,7 +155,8 @@ void GeneralLibrary::Load(StoreAccess access, ILegacyXrefResolver* resolver) {
 
 void GeneralLibrary::LoadLegacyScene(ILegacyXrefResolver* resolver) {
   const LegacySceneSummary scene = content_->manager.GetLegacyFormat().ReadScene(
-      OpenStream(LegacyRootFolder(GetRootPath()) + kLegacySceneStream), *this, resolver);
+      content_->package.OpenInputArchive(LegacyRootFolder(GetRootPath()) + kLegacySceneStream), *this,
+      resolver);
   content_->dropped_legacy_content = scene.dropped_content;
   if (scene.is_material_library && GetRootPath() != kSystemLibraryId) {
     content_->package.set_state(GeneralLibraryState::kLegacyMaterial);
@@ -280,13 +309,14 @@ void GeneralLibrary::EmbedAndSaveValue(PropertyBase& property, std::string_view 
 }
 
 rux::archive::archive_ptr GeneralLibrary::OpenStream(const rux::string& package_path) {
-  return content_->package.OpenInputArchive(package_path);
+  return ReadUnlessDamaged(package_path, [&] { return content_->package.OpenInputArchive(package_path); });
 }
 
 std::optional<ExportedResource> GeneralLibrary::ExportResources(std::string_view value,
                                                                 std::string_view folder,
                                                                 bool reuse_existing) {
-  return content_->exporter.ExportResources(value, folder, reuse_existing);
+  return ReadUnlessDamaged(StripAssetUriPrefix(rux::fs::to_rux_path(value)),
+                           [&] { return content_->exporter.ExportResources(value, folder, reuse_existing); });
 }
 
 bool GeneralLibrary::EnableSharedAsset(bool enable, const rux::string& locale) {

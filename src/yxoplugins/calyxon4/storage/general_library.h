@@ -189,12 +189,14 @@ class GeneralLibrary {
   /// EmbedResource(), then the value's encoding.
   void EmbedAndSaveValue(PropertyBase& property, std::string_view owner_name, rux::archive::writer& writer);
 
-  /// A stream of the package for reading, valid while the package is; empty if there is none.
+  /// A stream of the package for reading, valid while the package is; empty if there is none, and also, with
+  /// a report that names it, if the package holds it damaged or `package_path` is not UTF-8.
   rux::archive::archive_ptr OpenStream(const rux::string& package_path);
 
   /// Copies the resource or local file `value` into `folder` under a free name; with `reuse_existing`, a
   /// resource is not copied if its name is taken. Without a folder a resource goes, once, to the working
-  /// folder, and a local file is opened where it is. Nothing on failure.
+  /// folder, and a local file is opened where it is. Nothing on failure; a damaged resource is reported as by
+  /// OpenStream, and leaves nothing in the folder.
   std::optional<ExportedResource> ExportResources(std::string_view value, std::string_view folder,
                                                   bool reuse_existing);
 
