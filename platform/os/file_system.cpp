@@ -5,6 +5,8 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 #include "platform/os/system_call.h"
 #include "platform/os/system_failure.h"
@@ -19,6 +21,9 @@ EntryKind KindOf(mode_t mode) {
   if (S_ISDIR(mode)) return EntryKind::kFolder;
   return S_ISLNK(mode) ? EntryKind::kLink : EntryKind::kOther;
 }
+
+/// Whether `error` keeps the system from saying what is at a path, rather than saying that nothing is.
+bool IsSystemFault(int error) { return error == EIO || error == ENOMEM; }
 
 }  // namespace
 
@@ -38,7 +43,7 @@ std::optional<EntryStatus> Status(std::string_view path) {
 
 std::optional<EntryStatus> CheckedStatus(std::string_view path) {
   const std::optional<EntryStatus> status = Status(path);
-  if (!status && (errno == EIO || errno == ENOMEM)) {
+  if (!status && IsSystemFault(errno)) {
     throw SystemFailure(path);
   }
   return status;
@@ -70,6 +75,14 @@ std::optional<std::string> ResolveLinks(std::string_view path) {
     target.resize(length);
     resolved = target.starts_with('/') ? target : FolderPrefix(resolved) + target;
   }
+  return std::nullopt;
+}
+
+std::optional<std::string> RealPath(std::string_view path) {
+  const std::unique_ptr<char, decltype(&std::free)> real(::realpath(SystemPath(path).c_str(), nullptr),
+                                                         &std::free);
+  if (real) return std::string(real.get());
+  if (IsSystemFault(errno)) throw SystemFailure(path);
   return std::nullopt;
 }
 

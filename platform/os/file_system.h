@@ -51,6 +51,12 @@ bool IsOwnWritableFolder(std::string_view path);
 /// exist. Nothing if the links form a loop or cannot be read.
 std::optional<std::string> ResolveLinks(std::string_view path);
 
+/// The absolute path of what `path` names as the system finds it: every link on the way followed, each ".."
+/// taken from where the link before it leads, and no "." or separator too many. Nothing if nothing is there,
+/// if the links form a loop, or if a folder on the way cannot be searched. Throws std::system_error, naming
+/// the path, if a failing disk or a lack of memory keeps the system from saying.
+std::optional<std::string> RealPath(std::string_view path);
+
 /// Makes one folder. False if anything is at `path` already, or the system refuses.
 bool CreateFolder(std::string_view path, Audience audience = Audience::kEveryone);
 

@@ -1,7 +1,10 @@
 #include "calyxon4/manager/path_resolver.h"
 
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -103,21 +106,22 @@ TEST_F(PathResolverTest, CallbacksAreAskedOnceEachUntilOneKnows) {
 
 TEST_F(PathResolverTest, APathFromAFileIsSoughtOnlyInTheHostsFoldersAndItsOwn) {
   for (const char* file : {"theirs/theirs.png", "theirs/both.png", "host/both.png", "host/sub/host.png",
-                           "own/own.png", "unlisted/unlisted.png", "private/secret.png"}) {
+                           "own/own.png", "installed/installed.png", "private/secret.png"}) {
     disk_.Write(file, file);
   }
   resolver_.AddSearchFolder(disk_ / "theirs");
   resolver_.AddSearchPath(UTF8String(disk_ / "host"));
   resolver_.AddSearchFolder(disk_ / "own");
-  const rux::string own[] = {rux::string(disk_ / "own"), rux::string(disk_ / "unlisted")};
+  const rux::string installed[] = {rux::string(disk_ / "installed")};
   const auto inside = [&](std::string_view path) {
-    return std::string(resolver_.ResolveInside(path, own).value_or("none"));
+    const std::optional<FoundFile> found = resolver_.ResolveInside(path, disk_ / "own", installed);
+    return found ? std::string(found->path) : "none";
   };
 
   EXPECT_EQ(inside("both.png"), disk_ / "host/both.png");
   EXPECT_EQ(inside(R"(sub\host.png)"), disk_ / "host/sub/host.png");
   EXPECT_EQ(inside("own.png"), disk_ / "own/own.png");
-  EXPECT_EQ(inside("unlisted.png"), disk_ / "unlisted/unlisted.png");
+  EXPECT_EQ(inside("installed.png"), disk_ / "installed/installed.png");
   const std::string elsewhere[] = {"theirs.png", "sub/../both.png", "../private/secret.png",
                                    disk_ / "host/both.png", ""};
   for (const std::string& path : elsewhere) {
@@ -132,6 +136,55 @@ TEST_F(PathResolverTest, APathFromAFileIsSoughtOnlyInTheHostsFoldersAndItsOwn) {
   EXPECT_EQ(inside("elsewhere.png"), CallbackAnswer());
   CallbackAnswer() = disk_ / "hostess/x.png";
   EXPECT_EQ(inside("elsewhere.png"), "none");
+}
+
+TEST_F(PathResolverTest, APathFromAFileFollowsNoLinkOutOfItsOwnFolder) {
+  disk_.Write("private/secret.png", "");
+  disk_.Write("media/own.png", "");
+  std::filesystem::create_directory_symlink("media", disk_ / "own");
+  const std::pair<const char*, const char*> links[] = {
+      {"media/out.png", "../private/secret.png"},
+      {"media/folder", "../private"},
+      {"media/hop.png", "out.png"},
+      {"media/alias.png", "own.png"},
+      {"media/back.png", "../own/own.png"},
+      {"host/linked.png", "../private/secret.png"},
+  };
+  for (const auto& [link, target] : links) {
+    std::filesystem::create_directories(std::filesystem::path(disk_ / link).parent_path());
+    std::filesystem::create_symlink(target, disk_ / link);
+  }
+  resolver_.AddSearchPath(UTF8String(disk_ / "host"));
+  const std::string real_media = std::filesystem::canonical(disk_ / "media").string();
+  const struct {
+    std::string path;
+    std::string found;   // as the file gave it, in the folder where it was found
+    std::string source;  // where the file is read
+  } cases[] = {
+      {"own.png", disk_ / "own/own.png", real_media + "/own.png"},
+      {"alias.png", disk_ / "own/alias.png", real_media + "/own.png"},
+      {"back.png", disk_ / "own/back.png", real_media + "/own.png"},
+      {"out.png", "none", "none"},
+      {"folder/secret.png", "none", "none"},
+      {"hop.png", "none", "none"},
+      {"linked.png", disk_ / "host/linked.png", disk_ / "host/linked.png"},
+  };
+  for (const auto& c : cases) {
+    const std::optional<FoundFile> found = resolver_.ResolveInside(c.path, disk_ / "own", {});
+    EXPECT_EQ(found ? std::string(found->path) : "none", c.found) << c.path;
+    EXPECT_EQ(found ? std::string(found->source) : "none", c.source) << c.path;
+  }
+
+  // A callback answer that only the media folder holds is judged the same way.
+  resolver_.AddResolveCallback(&AnswersTheCallbackAnswer);
+  for (const char* answer : {"own/out.png", "own/folder/secret.png"}) {
+    CallbackAnswer() = disk_ / answer;
+    EXPECT_FALSE(resolver_.ResolveInside("elsewhere.png", disk_ / "own", {})) << answer;
+  }
+  CallbackAnswer() = disk_ / "own/alias.png";
+  const std::optional<FoundFile> answered = resolver_.ResolveInside("elsewhere.png", disk_ / "own", {});
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(answered->source, real_media + "/own.png");
 }
 
 TEST_F(PathResolverTest, ProbingListsRelativePlacesWithoutAskingCallbacks) {

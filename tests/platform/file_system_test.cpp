@@ -1,6 +1,8 @@
 #include "platform/os/file_system.h"
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,34 @@ TEST(FileSystem, ResolvesChainsOfLinksButNotLoops) {
   stdfs::create_symlink("loop", folder / "loop");
   EXPECT_EQ(ResolveLinks(folder / "first"), folder / "sub/missing");
   EXPECT_EQ(ResolveLinks(folder / "loop"), std::nullopt);
+}
+
+TEST(FileSystem, RealPathFollowsEveryLinkOnTheWay) {
+  const test::TempFolder folder;
+  folder.Write("real/sub/file", "");
+  // The temporary folder itself may lie behind a link.
+  const std::string real_sub = stdfs::canonical(folder / "real/sub").string();
+  const std::string file = real_sub + "/file";
+  stdfs::create_directory_symlink("real/sub", folder / "folder");
+  stdfs::create_symlink("../real/sub/file", folder / "real/up");
+  stdfs::create_symlink("real/up", folder / "chain");
+  stdfs::create_symlink("missing", folder / "dangling");
+  stdfs::create_symlink("loop", folder / "loop");
+  const struct {
+    std::string path;
+    std::optional<std::string> real;
+  } cases[] = {
+      {folder / "real//./sub/file", file},
+      {folder / "folder/file", file},
+      {folder / "folder/../sub/file", file},  // ".." leaves the folder where the link leads
+      {folder / "chain", file},
+      {folder / "folder", real_sub},
+      {folder / "dangling", std::nullopt},
+      {folder / "loop", std::nullopt},
+      {folder / "real/sub/file/", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RealPath(c.path), c.real) << c.path;
 }
 
 TEST(FileSystem, LinksFilesAndReadOnlyFoldersAreNoOwnWritableFolders) {

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -253,43 +254,78 @@ TEST_F(ResourcesTest, PathsThatALibraryGivesTakeInOnlyFilesThatTheHostOffers) {
       {"in the media folder", "sub/own.txt", true},
       {"in the texture library", "1/Mats/grain.txt", true},
       {"in a folder of the host", "offered.txt", true},
+      {"through a linked file", "linked.txt", false},
+      {"through a linked folder", "linked/secret.txt", false},
+      {"through a chain of links", "chained.txt", false},
+      {"through a link to a file of the media folder", "alias.txt", true},
+      {"through a link in the texture library", "1/Mats/linked.txt", true},
+      {"through a link in a folder of the host", "offered-link.txt", true},
+  };
+  // Each link as unzip restores it from a bundle: where it stands, and its target as written.
+  const std::pair<const char*, const char*> links[] = {
+      {"library.yxm/linked.txt", "../private/secret.txt"},
+      {"library.yxm/linked", "../private"},
+      {"library.yxm/chained.txt", "hop.txt"},
+      {"library.yxm/hop.txt", "../private/secret.txt"},
+      {"library.yxm/alias.txt", "sub/own.txt"},
+      {"textures/1/Mats/linked.txt", "../../../elsewhere/host.txt"},
+      {"offered/offered-link.txt", "../elsewhere/host.txt"},
   };
   const std::string installed = InstalledTextureLibrary(Path("textures"));
-  RestartWithRegistry(installed);
-  LoadSchema("NoteSchema", kNoteProperties);
-  EXPECT_TRUE(Save(Create("other.zip", "other")));
-  {
-    // None of the files is there yet, so that the paths are stored as they are.
-    const auto library = Create(kFile, "lib", kEmbed | kEverything);
-    for (const auto& c : cases) AddPreset(library, c.preset, NewNote(1, c.path));
-    EXPECT_TRUE(Save(library));
-  }
-  for (const char* file : {"private/secret.txt", "library.yxm/sub/own.txt", "textures/1/Mats/grain.txt",
-                           "offered/offered.txt", "other.yxm/theirs.txt"}) {
-    folder_.Write(file, file);
-  }
+  // A media folder that is a link counts where it leads.
+  for (const bool media_folder_is_a_link : {false, true}) {
+    SCOPED_TRACE(media_folder_is_a_link ? "media folder through a link" : "media folder");
+    for (const char* entry : {kFile, "other.zip", "library.yxm", "media", "private", "textures", "offered",
+                              "elsewhere", "other.yxm"}) {
+      std::filesystem::remove_all(Path(entry));
+    }
+    RestartWithRegistry(installed);
+    LoadSchema("NoteSchema", kNoteProperties);
+    EXPECT_TRUE(Save(Create("other.zip", "other")));
+    {
+      // None of the files is there yet, so that the paths are stored as they are.
+      const auto library = Create(kFile, "lib", kEmbed | kEverything);
+      for (const auto& c : cases) AddPreset(library, c.preset, NewNote(1, c.path));
+      EXPECT_TRUE(Save(library));
+    }
+    if (media_folder_is_a_link) {
+      std::filesystem::create_directory(Path("media"));
+      std::filesystem::create_directory_symlink("media", Path("library.yxm"));
+    }
+    for (const char* file : {"private/secret.txt", "library.yxm/sub/own.txt", "textures/1/Mats/grain.txt",
+                             "offered/offered.txt", "other.yxm/theirs.txt", "elsewhere/host.txt"}) {
+      folder_.Write(file, file);
+    }
+    for (const auto& [link, target] : links) std::filesystem::create_symlink(target, Path(link));
 
-  RestartWithRegistry(installed);
-  LoadSchema("NoteSchema", kNoteProperties);
-  AddSearchFolder("offered");
-  {
-    const auto other = Open("other.zip");
-    const auto library = OpenForWriting(kFile);
-    for (const auto& c : cases) EXPECT_TRUE(Replace(library, c.preset, Instantiate(library, c.preset)));
-    AddPreset(library, "set by the host", NewNote(1, secret));
-    EXPECT_TRUE(Save(library));
-  }
+    RestartWithRegistry(installed);
+    LoadSchema("NoteSchema", kNoteProperties);
+    AddSearchFolder("offered");
+    {
+      const auto other = Open("other.zip");
+      const auto library = OpenForWriting(kFile);
+      for (const auto& c : cases) EXPECT_TRUE(Replace(library, c.preset, Instantiate(library, c.preset)));
+      AddPreset(library, "set by the host", NewNote(1, secret));
+      EXPECT_TRUE(Save(library));
+    }
 
-  const auto library = OpenAfresh();
-  for (const auto& c : cases) {
-    const std::string value = FileOf(library, c.preset);
-    EXPECT_EQ(value != c.path, c.embedded) << c.preset << ": " << value;
+    const auto library = OpenAfresh();
+    for (const auto& c : cases) {
+      const std::string value = FileOf(library, c.preset);
+      EXPECT_EQ(value != c.path, c.embedded) << c.preset << ": " << value;
+    }
+    EXPECT_EQ(ReadResource(library, FileOf(library, "in the media folder")), "library.yxm/sub/own.txt");
+    // A file reached through a link is stored under the name that the library gave it.
+    const std::string alias = FileOf(library, "through a link to a file of the media folder");
+    EXPECT_THAT(alias, testing::EndsWith("/alias_txt"));
+    EXPECT_EQ(ReadResource(library, alias), "library.yxm/sub/own.txt");
+    EXPECT_EQ(ReadResource(library, FileOf(library, "through a link in a folder of the host")),
+              "elsewhere/host.txt");
+    EXPECT_EQ(ReadResource(library, FileOf(library, "set by the host")), "private/secret.txt");
+    const PackageFiles stored = Saved();
+    EXPECT_EQ(
+        std::ranges::count(stored, std::string("private/secret.txt"), &PackageFiles::value_type::second), 1);
   }
-  EXPECT_EQ(ReadResource(library, FileOf(library, "in the media folder")), "library.yxm/sub/own.txt");
-  EXPECT_EQ(ReadResource(library, FileOf(library, "set by the host")), "private/secret.txt");
-  const PackageFiles stored = Saved();
-  EXPECT_EQ(std::ranges::count(stored, std::string("private/secret.txt"), &PackageFiles::value_type::second),
-            1);
 }
 
 TEST_F(ResourcesTest, DefaultsThatALibraryGivesTakeInNoFileOfTheHost) {

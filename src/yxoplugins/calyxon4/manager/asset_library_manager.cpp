@@ -179,10 +179,10 @@ std::vector<rux::string> AssetLibraryManager::ProbeTexturePaths(std::string_view
   return found;
 }
 
-std::optional<rux::string> AssetLibraryManager::ResolveFileReference(std::string_view path,
-                                                                     std::string_view media_folder) const {
-  const rux::string own_folders[] = {rux::string(media_folder), locations_.GetTextureLibraryPath()};
-  return resolver_.ResolveInside(path, own_folders);
+std::optional<FoundFile> AssetLibraryManager::ResolveFileReference(std::string_view path,
+                                                                   std::string_view media_folder) const {
+  const rux::string installed_folders[] = {locations_.GetTextureLibraryPath()};
+  return resolver_.ResolveInside(path, media_folder, installed_folders);
 }
 
 IAssetSchema* AssetLibraryManager::LoadSchemaFile(const IString& path) {

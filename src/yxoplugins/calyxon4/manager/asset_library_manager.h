@@ -99,8 +99,8 @@ class AssetLibraryManager final : public IAssetLibraryManager,
   torvek::fs::IVfs& GetTempFs() override { return temporary_folder_.Get(); }
   rux::string GetLibraryPath2014() const override { return locations_.GetLibraryPath2014(); }
   LegacyFormat& GetLegacyFormat() override { return legacy_format_; }
-  std::optional<rux::string> ResolveFileReference(std::string_view path,
-                                                  std::string_view media_folder) const override;
+  std::optional<FoundFile> ResolveFileReference(std::string_view path,
+                                                std::string_view media_folder) const override;
 
   // MaterialContext
   void AddSearchFolder(std::string_view folder) override { resolver_.AddSearchFolder(folder); }

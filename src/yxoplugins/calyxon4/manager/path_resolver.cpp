@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 #include <utility>
 
 #include "calyxon4/services/number_text.h"
@@ -35,14 +36,24 @@ std::optional<rux::string> NormalizeIfPresent(std::string_view path, auto look) 
   return normal;
 }
 
+/// Whether `path` names something below `folder`, both in normal form.
+bool IsBelow(std::string_view path, std::string_view folder) {
+  if (folder.empty() || path.size() <= folder.size()) return false;
+  return path.starts_with(folder) && (folder.back() == '/' || path[folder.size()] == '/');
+}
+
 /// Whether `path` names something below `folder`, once both are normalised.
 bool LiesInside(std::string_view path, std::string_view folder) {
-  const rux::string normal_folder = NormalizePath(folder);
-  const rux::string normal_path = NormalizePath(path);
-  if (normal_folder.empty() || normal_path.size() <= normal_folder.size()) return false;
-  const bool ends_with_separator = normal_folder.view().back() == '/';
-  return normal_path.view().starts_with(normal_folder) &&
-         (ends_with_separator || normal_path.view()[normal_folder.size()] == '/');
+  return IsBelow(NormalizePath(path), NormalizePath(folder));
+}
+
+/// `found`, to be read from where its links lead, if that lies below where the links of `folder` lead. The
+/// place that is judged is the one that is read, not the links that led there.
+std::optional<FoundFile> InsideThroughLinks(rux::string found, std::string_view folder) {
+  const std::optional<std::string> real_folder = os::RealPath(folder);
+  const std::optional<std::string> real = os::RealPath(found);
+  if (!real_folder || !real || !IsBelow(*real, *real_folder)) return std::nullopt;
+  return FoundFile{std::move(found), rux::string(*real)};
 }
 
 }  // namespace
@@ -106,35 +117,42 @@ std::optional<rux::string> PathResolver::Resolve(std::string_view path) const {
   return Utf8StringToRux(resolved);
 }
 
-std::optional<rux::string> PathResolver::ResolveInside(std::string_view path,
-                                                       std::span<const rux::string> own_folders) const {
+std::optional<FoundFile> PathResolver::ResolveInside(std::string_view path, std::string_view media_folder,
+                                                     std::span<const rux::string> installed_folders) const {
   if (!StaysInside(path)) return std::nullopt;
+  std::vector<std::string_view> own_folders{media_folder};
+  own_folders.insert(own_folders.end(), installed_folders.begin(), installed_folders.end());
   const std::vector<std::string_view> folders = FoldersOfHostAnd(own_folders);
   const std::string_view wanted = WithoutTrailingSeparator(path);
   for (const std::string_view folder : folders) {
     if (auto found = NormalizeIfPresent(rux::fs::to_rux_path(JoinPath(folder, wanted)), os::CheckedStatus)) {
-      return found;
+      // What the media folder holds came with the library, links and all.
+      if (folder == media_folder) return InsideThroughLinks(std::move(*found), folder);
+      return FoundFile{*found, *found};
     }
   }
 
   UTF8String resolved;
   if (!AskCallbacks(RuxToUtf8String(wanted), resolved)) return std::nullopt;
-  rux::string answer = Utf8StringToRux(resolved);
-  const bool inside =
-      std::ranges::any_of(folders, [&](std::string_view folder) { return LiesInside(answer, folder); });
-  return inside ? std::optional(std::move(answer)) : std::nullopt;
+  rux::string answer = rux::fs::to_rux_path(Utf8StringToRux(resolved));
+  const bool in_another_folder = std::ranges::any_of(
+      folders, [&](std::string_view folder) { return folder != media_folder && LiesInside(answer, folder); });
+  if (in_another_folder) return FoundFile{answer, answer};
+  if (!LiesInside(answer, media_folder)) return std::nullopt;
+  return InsideThroughLinks(std::move(answer), media_folder);
 }
 
-std::vector<std::string_view> PathResolver::FoldersOfHostAnd(std::span<const rux::string> own_folders) const {
+std::vector<std::string_view> PathResolver::FoldersOfHostAnd(
+    std::span<const std::string_view> own_folders) const {
   std::vector<std::string_view> folders;
   const auto take = [&](std::string_view folder) {
     if (!folder.empty() && std::ranges::find(folders, folder) == folders.end()) folders.push_back(folder);
   };
   for (const SearchFolder& folder : folders_) {
-    const bool is_own = std::ranges::find(own_folders, folder.path) != own_folders.end();
+    const bool is_own = std::ranges::find(own_folders, std::string_view(folder.path)) != own_folders.end();
     if (folder.added_by_host || is_own) take(folder.path);
   }
-  for (const rux::string& folder : own_folders) take(folder);
+  for (const std::string_view folder : own_folders) take(folder);
   return folders;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calyxon4/services/found_file.h"
 #include "calyxon4/services/string_conversions.h"
 #include "platform/os/file_system.h"
 #include "quorvane/platform/assets/path_resolver.h"
@@ -30,11 +31,15 @@ class PathResolver final : public IPathResolver {
   /// file.
   std::optional<rux::string> Resolve(std::string_view path) const;
 
-  /// Resolve for a path that StaysInside, which is sought only in the search folders that the host added and
-  /// in `own_folders`, in the order of the list; those of `own_folders` that are not listed come last. What a
-  /// callback answers must lie in one of these folders too. Nothing for any other path.
-  std::optional<rux::string> ResolveInside(std::string_view path,
-                                           std::span<const rux::string> own_folders) const;
+  /// Resolve for a path that a library file gave and that StaysInside. It is sought only in the search
+  /// folders that the host added, in `media_folder`, the library's own, and in `installed_folders`, in the
+  /// order of the list; those that are not listed come last, `media_folder` first. What a callback answers
+  /// must lie in one of these folders too. What is found in `media_folder`, or a callback answer that lies in
+  /// no other of them, counts only if it lies inside where that folder leads once every link is followed, and
+  /// is then read from there: the library's links lead nowhere outside it. Nothing for any other path. Throws
+  /// std::system_error if a failing disk keeps the system from saying what is there.
+  std::optional<FoundFile> ResolveInside(std::string_view path, std::string_view media_folder,
+                                         std::span<const rux::string> installed_folders) const;
 
   /// Removes the first search folder that equals `folder` byte for byte, if any.
   void RemoveSearchFolder(std::string_view folder);
@@ -56,8 +61,9 @@ class PathResolver final : public IPathResolver {
   bool Resolve(const IString& path, IString& resolved, Look look) const;
   bool InsertSearchFolder(std::uint64_t index, std::string_view folder, bool added_by_host);
   std::optional<rux::string> FindOnDisk(std::string_view path, Look look) const;
-  /// Those that ResolveInside searches, in its order.
-  std::vector<std::string_view> FoldersOfHostAnd(std::span<const rux::string> own_folders) const;
+  /// Those that ResolveInside searches, in its order: the search folders that the host added and
+  /// `own_folders`.
+  std::vector<std::string_view> FoldersOfHostAnd(std::span<const std::string_view> own_folders) const;
   /// Whether a callback resolves `path`, the out string `resolved` being the caller's.
   bool AskCallbacks(const UTF8String& path, IString& resolved) const;
 

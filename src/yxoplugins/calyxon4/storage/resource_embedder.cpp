@@ -61,10 +61,10 @@ void ResourceEmbedder::EmbedResource(PropertyBase& property, std::string_view ow
     const bool from_file = origin && origin->IsFromFile(paths, index);
     if (from_file && !StaysInside(WithoutFileScheme(paths[index]))) continue;
     if (!IsWanted(property, paths[index])) continue;
-    const std::optional<rux::string> source_path =
+    const std::optional<FoundFile> file =
         from_file ? ResolveFileReference(paths[index]) : ResolvePath(paths[index]);
-    if (!source_path) continue;
-    if (const std::optional<rux::string> uri = Embed(*source_path, {owner_name, property.name(), index})) {
+    if (!file) continue;
+    if (const std::optional<rux::string> uri = Embed(*file, {owner_name, property.name(), index})) {
       paths[index] = *uri;
       references_.Add(*uri);
     }
@@ -95,35 +95,33 @@ bool ResourceEmbedder::IsWanted(const PropertyBase& property, std::string_view p
   return package_.Has(EmbedOption::kEverything) || ShouldEmbedFile(property, path, manager_);
 }
 
-std::optional<rux::string> ResourceEmbedder::ResolvePath(std::string_view path) const {
+std::optional<FoundFile> ResourceEmbedder::ResolvePath(std::string_view path) const {
   const bool has_scheme = path.starts_with(kFileScheme);
   std::optional<rux::string> found =
       manager_.ResolvePath(has_scheme ? path.substr(kFileScheme.size()) : path);
   // The last '/' of the scheme is also the root of an absolute path.
   if (!found && has_scheme) found = manager_.ResolvePath(path.substr(kFileScheme.size() - 1));
   if (!found) return std::nullopt;
-  return rux::fs::to_rux_path(*found);
+  rux::string file = rux::fs::to_rux_path(*found);
+  return FoundFile{file, file};
 }
 
-std::optional<rux::string> ResourceEmbedder::ResolveFileReference(std::string_view path) const {
-  const std::optional<rux::string> found =
-      manager_.ResolveFileReference(WithoutFileScheme(path), media_folder_);
-  if (!found) return std::nullopt;
-  return rux::fs::to_rux_path(*found);
+std::optional<FoundFile> ResourceEmbedder::ResolveFileReference(std::string_view path) const {
+  return manager_.ResolveFileReference(WithoutFileScheme(path), media_folder_);
 }
 
-std::optional<rux::string> ResourceEmbedder::Embed(const rux::string& source_path, const Element& element) {
-  if (const auto earlier = uri_of_source_.find(source_path); earlier != uri_of_source_.end()) {
+std::optional<rux::string> ResourceEmbedder::Embed(const FoundFile& file, const Element& element) {
+  if (const auto earlier = uri_of_source_.find(file.path); earlier != uri_of_source_.end()) {
     return earlier->second;
   }
 
   rux::string file_name;
-  rux::fs::dir_filename(source_path, &file_name);
+  rux::fs::dir_filename(file.path, &file_name);
   if (!core::unicode::IsWellFormed(file_name)) return std::nullopt;
-  const std::optional<os::EntryStatus> status = os::CheckedStatus(source_path);
+  const std::optional<os::EntryStatus> status = os::CheckedStatus(file.source);
   if (!status || status->kind != os::EntryKind::kFile) return std::nullopt;
   const rux::archive::archive_ptr source =
-      rux::archive::make_archive<rux::archive::file_read_archive>(source_path);
+      rux::archive::make_archive<rux::archive::file_read_archive>(file.source);
 
   Element slot = element;
   while (!IsAvailable(PlaceOf(slot, file_name), *source)) ++slot.index;
@@ -135,8 +133,8 @@ std::optional<rux::string> ResourceEmbedder::Embed(const rux::string& source_pat
   }
   exporter_.Forget(uri);
   Store(*source, place);
-  source_of_uri_.emplace(uri, source_path);
-  uri_of_source_.emplace(source_path, uri);
+  source_of_uri_.emplace(uri, file.path);
+  uri_of_source_.emplace(file.path, uri);
   return uri;
 }
 

@@ -31,8 +31,8 @@ class ResourceEmbedder {
   void SetMediaFolder(rux::string folder) { media_folder_ = std::move(folder); }
 
   /// See GeneralLibrary::EmbedResource. An element that names no regular file stays as it is, and so does one
-  /// that a library file gave and that is absolute or climbs out of its folder; one whose file cannot be read
-  /// in full throws.
+  /// that a library file gave and that is absolute, climbs out of its folder, or leads through a link out of
+  /// the media folder; one whose file cannot be read in full throws.
   void EmbedResource(PropertyBase& property, std::string_view owner_name);
   void EmbedAndSaveValue(PropertyBase& property, std::string_view owner_name, rux::archive::writer& out);
 
@@ -51,9 +51,10 @@ class ResourceEmbedder {
   };
 
   bool IsWanted(const PropertyBase& property, std::string_view path) const;
-  std::optional<rux::string> ResolvePath(std::string_view path) const;
-  std::optional<rux::string> ResolveFileReference(std::string_view path) const;
-  std::optional<rux::string> Embed(const rux::string& source_path, const Element& element);
+  std::optional<FoundFile> ResolvePath(std::string_view path) const;
+  std::optional<FoundFile> ResolveFileReference(std::string_view path) const;
+  /// Stores `file` once under the name of its path, reading it from its source.
+  std::optional<rux::string> Embed(const FoundFile& file, const Element& element);
   ResourcePlace PlaceOf(const Element& element, std::string_view file_name) const;
   bool IsAvailable(const ResourcePlace& place, rux::archive::iarchive& source);
   void Store(rux::archive::iarchive& source, const ResourcePlace& place);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "calyxon4/assets/asset_context.h"
+#include "calyxon4/services/found_file.h"
 #include "calyxon4/services/paths.h"
 #include "calyxon4/storage/legacy_format.h"
 #include "rux/common/string.h"
@@ -38,9 +39,11 @@ class StorageContext : public AssetContext {
 
   /// What the path resolver finds for `path`, which a library file gave, if it is relative, does not climb,
   /// and names a file in a search folder that the host added, in the installed texture library or in
-  /// `media_folder`, the library's own. Throws std::system_error if a disk fails on the way.
-  virtual std::optional<rux::string> ResolveFileReference(std::string_view path,
-                                                          std::string_view media_folder) const = 0;
+  /// `media_folder`, the library's own. One in `media_folder` counts only if, with every link followed, it
+  /// lies inside where that folder leads, and its source is that place. Throws std::system_error if a disk
+  /// fails on the way.
+  virtual std::optional<FoundFile> ResolveFileReference(std::string_view path,
+                                                        std::string_view media_folder) const = 0;
 
  protected:
   ~StorageContext() = default;
