@@ -4,6 +4,7 @@
 #include <iterator>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,12 +65,61 @@ struct StoredPreset {
 
 using Model = std::map<std::string, StoredPreset>;
 
-void Store(Model& model, const std::string& name, const Tree& tree) {
-  StoredPreset preset{tree.schema, tree.values, {}};
-  for (const auto& [property, branch] : tree.connected) {
-    Store(model, preset.connected[property] = name + "_" + property, branch);
+/// The preset `name` and all that it leads to; nothing if there is no such preset.
+std::set<std::string> TreeNamesOf(const Model& model, const std::string& name) {
+  std::set<std::string> names;
+  for (std::vector<std::string> next = {name}; !next.empty();) {
+    const auto preset = model.find(next.back());
+    next.pop_back();
+    if (preset == model.end() || !names.insert(preset->first).second) continue;
+    for (const auto& [property, linked] : preset->second.connected) next.push_back(linked);
   }
-  model[name] = preset;
+  return names;
+}
+
+/// Stores a tree as a library does. A connected copy is named after its owner and property, with "_1", "_2",
+/// ... appended while that name is taken: by another copy of the tree, by a preset outside the tree that the
+/// top replaces, or by one in it that a preset which stays links.
+class TreeStore {
+ public:
+  TreeStore(Model& model, const std::string& name)
+      : model_(model), old_tree_(TreeNamesOf(model, name)), taken_({name}) {}
+
+  void Store(const std::string& name, const Tree& tree) {
+    StoredPreset preset{tree.schema, tree.values, {}};
+    for (const auto& [property, branch] : tree.connected) {
+      Store(preset.connected[property] = Claim(name + "_" + property), branch);
+    }
+    model_[name] = preset;
+  }
+
+ private:
+  std::string Claim(const std::string& wanted) {
+    for (int number = 0;; ++number) {
+      const std::string name = number == 0 ? wanted : wanted + "_" + std::to_string(number);
+      const bool replaceable = old_tree_.contains(name) && !IsLinkedByAStayingPreset(name);
+      if (taken_.contains(name) || (model_.contains(name) && !replaceable)) continue;
+      taken_.insert(name);
+      return name;
+    }
+  }
+
+  bool IsLinkedByAStayingPreset(const std::string& name) const {
+    return std::ranges::any_of(model_, [&](const auto& entry) {
+      return !taken_.contains(entry.first) &&
+             std::ranges::any_of(entry.second.connected,
+                                 [&](const auto& link) { return link.second == name; });
+    });
+  }
+
+  Model& model_;
+  const std::set<std::string> old_tree_;
+  /// The names of the copies so far, which replace the presets that had them.
+  std::set<std::string> taken_;
+};
+
+void Store(Model& model, const std::string& name, const Tree& tree) {
+  TreeStore(model, name).Store(name, tree);
 }
 
 Tree TreeOf(const Model& model, const std::string& name) {

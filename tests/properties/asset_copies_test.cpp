@@ -136,8 +136,12 @@ TEST_F(AssetCopies, AConnectedCopySparesWhatAnotherAssetLinks) {
   EXPECT_EQ(FindAsset(library_.asset, "ns_bump:Noise"), noise_of_a);
 
   // Replacing a preset takes the names of its own old tree again, and of none that another asset links.
-  b = CopyAssetTree(*tree(), library_.asset, "ns:b");
-  const AssetPtr replaced_a = CopyAssetTree(*tree(), library_.asset, "ns:a");
+  const auto tree_of = [](const AssetPtr& preset) {
+    return std::vector<const PropertyTableImp*>{preset.get(), Linked(preset).get(),
+                                                Linked(Linked(preset)).get()};
+  };
+  b = CopyAssetTree(*tree(), library_.asset, "ns:b", {.old_tree = tree_of(b)});
+  const AssetPtr replaced_a = CopyAssetTree(*tree(), library_.asset, "ns:a", {.old_tree = tree_of(a)});
   EXPECT_EQ(NamesIn(library_.asset), names);
   EXPECT_EQ(FindAsset(library_.asset, "ns_bump_1:Noise"), Linked(b).get());
   EXPECT_EQ(FindAsset(library_.asset, "ns_bump_bump:Grain"), Linked(Linked(replaced_a)).get());
@@ -156,26 +160,44 @@ TEST_F(AssetCopies, ConnectedCopiesOfOneTreeNeverShareAName) {
   EXPECT_EQ(copy->FindPropertyByName("bump_1")->links()[0].asset->name(), "lib_bump_1_1:Noise");
 }
 
-TEST_F(AssetCopies, LinksAreReadBeforeATakenNameIsJudged) {
-  const AssetPtr reader = NewPreset("reader"), namesake = NewPreset("Red_bump");
-  int reads = 0;
-  // As a record that is read late would, this links the asset that has the name of the connected copy.
-  const LinkReader read_links = [&] {
-    ++reads;
-    Link(reader, namesake);
+TEST_F(AssetCopies, AConnectedCopyReplacesOnlyAnAssetOfTheOldTreeThatNothingElseLinks) {
+  // "Red" links "Red_bump", and is replaced by a copy of a tree with two links. "Red_bump_1" is another
+  // preset.
+  const struct {
+    const char* what;
+    bool knows_old_tree;
+    bool linked_late;  ///< By an asset whose record is read only when links are looked at.
+    std::string copies[2];
+    int reads;
+  } kCases[] = {
+      {"an asset of the old tree is replaced", true, false, {"Red_bump", "Red_bump_1_1"}, 1},
+      {"one that a record read late links is spared", true, true, {"Red_bump_2", "Red_bump_1_1"}, 1},
+      {"any other asset is spared unread", false, false, {"Red_bump_2", "Red_bump_1_1"}, 0},
   };
-  const auto tree = [&] {
-    const AssetPtr root = NewDefinition("Paint", "materialappearance");
-    Link(root, NewDefinition("Noise"));
-    return root;
-  };
+  for (const auto& row : kCases) {
+    SCOPED_TRACE(row.what);
+    const AssetPtr red = NewPreset("Red"), bump = NewPreset("Red_bump"), other = NewPreset("Red_bump_1");
+    const AssetPtr reader = NewPreset("reader");
+    Link(red, bump);
+    int reads = 0;
+    const LinkReader read_links = [&] {
+      ++reads;
+      if (row.linked_late) Link(reader, bump);
+    };
+    const AssetPtr source = NewDefinition("Paint", "materialappearance");
+    Link(source, NewDefinition("Noise"));
+    Link(source, NewDefinition("Noise"));
+    std::vector<const PropertyTableImp*> old_tree;
+    if (row.knows_old_tree) old_tree = {red.get(), bump.get()};
 
-  CopyAssetTree(*tree(), library_.asset, "Blue", read_links);
-  EXPECT_EQ(reads, 0);
-  const AssetPtr red = CopyAssetTree(*tree(), library_.asset, "Red", read_links);
-  EXPECT_EQ(reads, 1);
-  EXPECT_EQ(Linked(red)->name(), "Red_bump_1");
-  EXPECT_EQ(FindAsset(library_.asset, "Red_bump"), namesake.get());
+    const AssetPtr copy = CopyAssetTree(*source, library_.asset, "Red", {old_tree, read_links});
+    EXPECT_EQ(Linked(copy, 0)->name(), row.copies[0]);
+    EXPECT_EQ(Linked(copy, 1)->name(), row.copies[1]);
+    EXPECT_EQ(reads, row.reads);
+    EXPECT_EQ(FindAsset(library_.asset, "Red_bump") == bump.get(), row.copies[0] != "Red_bump");
+    EXPECT_EQ(FindAsset(library_.asset, "Red_bump_1"), other.get());
+    ReleaseNamespaceAssets(*registry_, library_.library);
+  }
 }
 
 TEST_F(AssetCopies, RebasingSkipsTheDefinitionOfAnInstance) {

@@ -1,10 +1,12 @@
 #include <map>
 #include <random>
 #include <string>
+#include <tuple>
 
 #include <gmock/gmock.h>
 
 #include "handmade_library.h"
+#include "helpers/package_format.h"
 #include "helpers/report_log.h"
 
 namespace quorvane::platform::assets {
@@ -38,6 +40,25 @@ TEST_F(PresetsTest, PresetIsAStampedCopyOfTheWholeTree) {
   EXPECT_FALSE(GetBoolean(Preset(library, "Secret_diffuse"), "Hidden"));
 }
 
+TEST_F(PresetsTest, VersionAndRevisionReachTheDirectlyConnectedAssetsOnly) {
+  Install(HandmadeLibrary({}));
+  {
+    const auto library = OpenForWriting(kFile);
+    const auto top = NewNote(1), middle = NewNote(2);
+    Connect(top, "next", middle);
+    Connect(middle, "next", NewNote(3));
+    EXPECT_TRUE(library->CreatePreset(top.get(), Utf8("t"), 5, 6));
+    EXPECT_TRUE(Save(library));
+  }
+  const auto library = OpenAfresh();
+  // The schema's defaults are 1 and 1.
+  for (const auto& [name, version, revision] :
+       {std::tuple("t", 5, 6), std::tuple("t_next", 5, 6), std::tuple("t_next_next", 1, 1)}) {
+    EXPECT_EQ(GetInteger(Preset(library, name), "version"), version) << name;
+    EXPECT_EQ(GetInteger(Preset(library, name), "revision"), revision) << name;
+  }
+}
+
 TEST_F(PresetsTest, ConnectionsFollowAReplacementAndEndWithARemoval) {
   Install(
       HandmadeLibrary({{"a", 1, {"replaced"}}, {"b", 2, {"removed", "removed"}}, {"removed"}, {"replaced"}}));
@@ -60,10 +81,30 @@ TEST_F(PresetsTest, ConnectionsFollowAReplacementAndEndWithARemoval) {
 
 TEST_F(PresetsTest, PresetsOfOneNamespaceKeepTheirOwnConnectedAssets) {
   // The count of the preset that a step stores, whose connected note counts ten times as much; 0 removes it.
+  // The host's "ns_next_2:Note" has a name that a connected copy would take.
   constexpr struct {
     const char* identifier;
     std::int32_t count;
-  } kSteps[] = {{"ns:a", 1}, {"ns:b", 2}, {"ns:b", 3}, {"ns:a", 4}, {"ns:b", 0}, {"ns:c", 5}, {"ns:b", 6}};
+  } kSteps[] = {{"ns:a", 1}, {"ns:b", 2},           {"ns:b", 3}, {"ns:a", 4},
+                {"ns:b", 0}, {"ns_next_2:Note", 7}, {"ns:c", 5}, {"ns:b", 6}};
+  // Every preset at the end. The note that "ns:b" connected when it was removed stays, and so does the
+  // host's.
+  const std::map<std::string, std::int32_t> kCounts = {{"ns:a", 4},
+                                                       {"ns:b", 6},
+                                                       {"ns:c", 5},
+                                                       {"ns_next:Note", 40},
+                                                       {"ns_next_1:Note", 30},
+                                                       {"ns_next_2:Note", 7},
+                                                       {"ns_next_2_next:Note", 70},
+                                                       {"ns_next_3:Note", 50},
+                                                       {"ns_next_4:Note", 60}};
+  const auto counts = [](const Held<IAssetLibrary>& library) {
+    std::map<std::string, std::int32_t> found;
+    for (const std::string& name : PresetNames(library)) {
+      found[name] = GetInteger(Preset(library, name), "count");
+    }
+    return found;
+  };
   const auto expect_model = [&](const Held<IAssetLibrary>& library, const std::map<std::string, int>& model) {
     for (const auto& [identifier, count] : model) {
       EXPECT_EQ(GetInteger(Preset(library, identifier), "count"), count) << identifier;
@@ -93,13 +134,60 @@ TEST_F(PresetsTest, PresetsOfOneNamespaceKeepTheirOwnConnectedAssets) {
       expect_model(OpenAfresh(), model);
       library = OpenForWriting(kFile);
     }
+    EXPECT_EQ(counts(library), kCounts);
     ASSERT_TRUE(Save(library));
     library.reset();
     library = OpenAfresh();
     expect_model(library, model);
-    EXPECT_THAT(PresetNames(library),
-                ElementsAre("ns:a", "ns:b", "ns:c", "ns_next:Note", "ns_next_1:Note", "ns_next_2:Note"));
+    EXPECT_EQ(counts(library), kCounts);
     library.reset();
+  }
+}
+
+TEST_F(PresetsTest, StoringAPresetAgainLeavesEveryOtherAssetAsItWas) {
+  // "m" links the others; each row stores one of them again, unchanged. A cut record cannot be written again
+  // without losing what it lacks, and an unknown name is a link that the library drops.
+  const struct {
+    const char* what;
+    std::vector<std::string> links;
+    std::size_t cut;
+    const char* stored;
+    std::vector<std::int32_t> linked_counts;
+  } kCases[] = {
+      {"the owner keeps the order of its links", {"m_next", "m_next_1"}, 0, "m_next", {2, 3}},
+      {"a damaged owner is not written", {"m_next", "m_next_1"}, 4, "m_next", {2, 3}},
+      {"a damaged byte unlinks the namesake of a copy", {"m_nexT", "m_next_1"}, 0, "m", {3}},
+  };
+  for (const auto& row : kCases) {
+    SCOPED_TRACE(row.what);
+    RestartManager();
+    Install(HandmadeLibrary({{.name = "m", .count = 1, .next = row.links, .cut = row.cut},
+                             {.name = "m_next", .count = 2},
+                             {.name = "m_next_1", .count = 3}}));
+    std::string before;
+    {
+      const auto library = OpenForWriting(kFile);
+      ASSERT_TRUE(Save(library));
+      before = ReadFile(Path(kFile));
+      EXPECT_TRUE(library->CreatePreset(Instantiate(library, row.stored).get(), Utf8(row.stored), 1, 5));
+      ASSERT_TRUE(Save(library));
+    }
+    const auto library = OpenAfresh();
+    EXPECT_THAT(PresetNames(library), ElementsAre("m", "m_next", "m_next_1"));
+    for (const auto& [name, count] :
+         std::map<std::string, std::int32_t>{{"m", 1}, {"m_next", 2}, {"m_next_1", 3}}) {
+      EXPECT_EQ(GetInteger(Preset(library, name), "count"), count) << name;
+    }
+    const auto owner = Instantiate(library, "m");
+    ASSERT_EQ(LinkCount(library, "m", "next"), row.linked_counts.size());
+    for (std::size_t i = 0; i < row.linked_counts.size(); ++i) {
+      EXPECT_EQ(GetInteger(Connected(owner, "next", i), "count"), row.linked_counts[i]) << i;
+    }
+    if (row.cut != 0) continue;
+    StoredAssets decoded_before = DecodePackage(before), decoded_after = DecodePackage(ReadFile(Path(kFile)));
+    decoded_before.erase(row.stored);
+    decoded_after.erase(row.stored);
+    EXPECT_EQ(decoded_after, decoded_before);
   }
 }
 

@@ -50,12 +50,12 @@ class CALYXON_API IAssetLibrary {
   virtual bool ReleaseAssetDefinitionIterator(IAssetDefinition::IIterator* iterator) = 0;
 
   /// Stores a copy of `source` and its connected assets as the preset `identifier`, replacing one of that
-  /// identifier, and gives them all the version and revision. `source` stays the caller's. False, with a
-  /// report, for an empty identifier, for one that no save could store (text that is not UTF-8; an empty
-  /// name, ".", ".." or the name of a part of the package between its '/', or "." or ".." where '\' counts
-  /// as '/' too, also once percent-decoded; too many such names; or too long for the names of the entries of
-  /// its files), and for a version or revision of 0 or above 2147483647; false too if the connections form a
-  /// cycle.
+  /// identifier, and gives the version and revision to the preset and to the assets that it connects
+  /// directly; those further down keep theirs. `source` stays the caller's. False, with a report, for an
+  /// empty identifier, for one that no save could store (text that is not UTF-8; an empty name, ".", ".." or
+  /// the name of a part of the package between its '/', or "." or ".." where '\' counts as '/' too, also once
+  /// percent-decoded; too many such names; or too long for the names of the entries of its files), and for a
+  /// version or revision of 0 or above 2147483647; false too if the connections form a cycle.
   virtual bool CreatePreset(IAssetInstance* source, const core::string::IString& identifier,
                             std::uint32_t version, std::uint32_t revision) = 0;
 

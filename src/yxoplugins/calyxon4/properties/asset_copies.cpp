@@ -130,23 +130,26 @@ rux::string NumberedName(std::string_view name, std::size_t number) {
 /// Chooses the names of the assets that one tree copy makes, and remembers the assets that they replace.
 class TreeNames {
  public:
-  TreeNames(torvek::Namespace space, const LinkReader& read_links) : space_(space), read_links_(read_links) {}
+  TreeNames(torvek::Namespace space, const TreeReplacement& replacement)
+      : space_(space),
+        old_tree_(replacement.old_tree.begin(), replacement.old_tree.end()),
+        read_links_(replacement.read_links) {}
 
-  /// `name` for the copy at the top, which replaces any asset that has it. Most trees have no other copy, so
-  /// that asset is only looked up once a name is contested.
+  /// `name` for the copy at the top, which replaces any asset that has it. That asset is only looked up once
+  /// links are looked at, which most copies never do.
   const rux::string& ClaimTop(const rux::string& name) {
     top_ = name;
     return name;
   }
 
   /// The first of `name`, NumberedName(name, 1), ... that no copy of this tree has taken, and whose asset,
-  /// if there is one, no asset links to that is to stay.
+  /// if there is one, this copy may replace.
   rux::string ClaimFree(const rux::string& name) {
     for (std::size_t number = 0;; ++number) {
       rux::string candidate = number == 0 ? name : NumberedName(name, number);
       if (candidate == top_ || claimed_.contains(candidate)) continue;
       PropertyTableImp* holder = FindAsset(space_, candidate);
-      if (holder && IsLinkedByAStayingAsset(*holder)) continue;
+      if (holder && (!old_tree_.contains(holder) || IsLinkedByAStayingAsset(*holder))) continue;
       Claim(candidate, holder);
       return candidate;
     }
@@ -182,6 +185,8 @@ class TreeNames {
   }
 
   torvek::Namespace space_;
+  /// The assets that the connected copies may replace.
+  std::unordered_set<const PropertyTableImp*> old_tree_;
   const LinkReader& read_links_;
   bool links_read_ = false;
   rux::string top_;
@@ -246,16 +251,16 @@ AssetPtr DeriveDefinition(PropertyTableImp& source, torvek::Namespace space, rux
 }
 
 AssetPtr CopyAssetTree(PropertyTableImp& source, torvek::Namespace space, const rux::string& name,
-                       const LinkReader& read_links) {
+                       const TreeReplacement& replacement) {
   if (!CanCopyAssetTree(source)) return nullptr;
-  TreeNames names(space, read_links);
+  TreeNames names(space, replacement);
   return CopyDefinitionTree(source, space, names.ClaimTop(name), BaseChoice::kSourcesBase, names);
 }
 
 AssetPtr CopyAssetTreeRebased(PropertyTableImp& source, torvek::Namespace space, const rux::string& name,
-                              const LinkReader& read_links) {
+                              const TreeReplacement& replacement) {
   if (!CanCopyAssetTree(source)) return nullptr;
-  TreeNames names(space, read_links);
+  TreeNames names(space, replacement);
   return CopyDefinitionTree(source, space, names.ClaimTop(name), BaseChoice::kBaseOfSourcesBase, names);
 }
 

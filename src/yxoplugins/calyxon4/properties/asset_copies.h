@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <span>
 
 #include "calyxon4/properties/property_table_imp.h"
 #include "rux/common/string.h"
@@ -39,19 +40,29 @@ AssetPtr DeriveDefinition(PropertyTableImp& source, torvek::Namespace space, rux
 /// Brings the connections of every asset of a namespace into memory.
 using LinkReader = std::function<void()>;
 
+/// What the connected copies of a tree copy may take the place of.
+struct TreeReplacement {
+  /// The tree that the copy replaces: the asset of its name, and all that this links, directly or not.
+  /// They are only compared with the assets that the namespace lists, so those that it does not list may be
+  /// gone. Empty where the name is free.
+  std::span<const PropertyTableImp* const> old_tree = {};
+  /// Runs before the links of the namespace are first looked at; without it they must all be in memory.
+  LinkReader read_links = {};
+};
+
 /// A pinned definition with the base of `source`, registered in `space`. Its connected assets are copied the
-/// same way, under names made from `name`, and need writing. A copy whose name is taken replaces that asset,
-/// and takes over its record ids.
+/// same way, under names made from `name`, and need writing. The copy at the top replaces the asset of its
+/// name, and takes over its record ids.
 ///
-/// A connected copy never replaces an asset that an asset of `space` links to, unless this copy replaces that
-/// one as well: for a name "p:s" (or "p") it takes the first of "p_1:s", "p_2:s", ... that is free in that
-/// sense, and that no other copy of the tree has. The links of `space` are looked at only where a name is
-/// taken, after `read_links` has run once; without it they must all be in memory.
+/// A connected copy takes the place only of an asset of `replacement.old_tree`, and of none that an asset of
+/// `space` links to, unless this copy replaces that one too. Where any other asset has its name "p:s" (or
+/// "p"), or another copy of the tree has taken it, it takes the first of "p_1:s", "p_2:s", ... that is free
+/// in that sense. The links of `space` are looked at only where an asset of the old tree has the name.
 AssetPtr CopyAssetTree(PropertyTableImp& source, torvek::Namespace space, const rux::string& name,
-                       const LinkReader& read_links = {});
+                       const TreeReplacement& replacement = {});
 
 /// As CopyAssetTree, but where the base of a source has a base of its own, the copy gets that one.
 AssetPtr CopyAssetTreeRebased(PropertyTableImp& source, torvek::Namespace space, const rux::string& name,
-                              const LinkReader& read_links = {});
+                              const TreeReplacement& replacement = {});
 
 }  // namespace quorvane::platform::assets

@@ -1,6 +1,7 @@
 #include "calyxon4/properties/property_base.h"
 
 #include <optional>
+#include <utility>
 
 #include "calyxon4/properties/property_helpers.h"
 #include "calyxon4/services/localization_manager_imp.h"
@@ -129,6 +130,14 @@ void PropertyBase::AppendLink(PropertyTableImp& asset) {
   asset.NoteConnected();
   const AssetSymbolLink link{asset.GetFullName(), AssetPtr(&asset)};
   link_array().push_back({link_array().type(), &link});
+}
+
+void PropertyBase::ReplaceLink(std::size_t index, PropertyTableImp& asset) {
+  asset.NoteConnected();
+  AssetSymbolLink& link = links()[index];
+  link.name = asset.GetFullName();
+  // The asset that the link led to must not die before the link is whole.
+  const AssetPtr released_last = std::exchange(link.asset, AssetPtr(&asset));
 }
 
 void PropertyBase::RemoveLink(std::size_t index) {

@@ -170,6 +170,8 @@ class PropertyBase : public IProperty {
   void AppendLink(PropertyTableImp& asset);
   /// `index` must be that of a link.
   void RemoveLink(std::size_t index);
+  /// Makes the link at `index`, which must be one, lead to `asset`, in the same place.
+  void ReplaceLink(std::size_t index, PropertyTableImp& asset);
   void ClearLinks() { link_array().clear(); }
 
   /// The asset that is told of changes. Not counted.

@@ -34,17 +34,20 @@ void BindToSchema(PropertyTableImp& asset, ZELKSchemaDefinition& schema) {
   }
 }
 
-/// Answers whether there was such a link.
+/// Answers whether a link was removed.
 bool RedirectLinks(PropertyBase& property, const rux::string& name, PropertyTableImp* replacement) {
-  bool changed = false;
-  // Backwards, so that the links appended here are not visited.
+  bool removed = false;
+  // Backwards, so that a removal does not move the links still to be visited.
   for (std::size_t index = property.links().size(); index-- > 0;) {
     if (property.links()[index].asset->name() != name) continue;
-    property.RemoveLink(index);
-    if (replacement) property.AppendLink(*replacement);
-    changed = true;
+    if (replacement) {
+      property.ReplaceLink(index, *replacement);
+    } else {
+      property.RemoveLink(index);
+      removed = true;
+    }
   }
-  return changed;
+  return removed;
 }
 
 }  // namespace
@@ -92,6 +95,7 @@ void BindToGlobalSchemas(PropertyTableImp& asset, const SchemaManager& global_sc
 void RedirectConnections(torvek::Namespace space, const rux::string& name, PropertyTableImp* replacement) {
   for (PropertyTableImp* asset : ListAssets(space)) {
     for (const PropertyGroup::Entry& entry : asset->Group(GroupId::kInstance)) {
+      // A record holds only the names of what it links, so one whose links lead to a namesake stays as it is.
       if (RedirectLinks(entry.property(), name, replacement)) asset->set_needs_writing(true);
     }
   }

@@ -27,8 +27,9 @@ void SetAssetLibIdTree(PropertyTableImp& asset, const rux::string& library_id);
 /// Properties take its descriptors, as far as it has them for the same class.
 void BindToGlobalSchemas(PropertyTableImp& asset, const SchemaManager& global_schemas);
 
-/// In the assets of `space`, removes every connection to an asset called `name`, and for each appends one to
-/// `replacement`, unless that is null. The assets that change need writing.
+/// In the assets of `space`, makes every connection to an asset called `name` lead to `replacement` in its
+/// place, which must have that name too; if it is null, removes them, and the assets that lose one need
+/// writing.
 void RedirectConnections(torvek::Namespace space, const rux::string& name, PropertyTableImp* replacement);
 
 /// Whether an asset of `space` is held by anything but the connections of the assets there.

@@ -1,6 +1,7 @@
 #include "calyxon4/storage/preset_editor.h"
 
 #include <variant>
+#include <vector>
 
 #include "calyxon4/properties/asset_copies.h"
 #include "calyxon4/properties/asset_namespaces.h"
@@ -48,8 +49,10 @@ bool PresetEditor::CreatePreset(PropertyTableImp& source, const rux::string& ide
 }
 
 PropertyTableImp& PresetEditor::StoreCopy(PropertyTableImp& source, const rux::string& name) {
+  const std::vector<PropertyTableImp*> old_tree = StoredTree(name);
   const bool may_be_connected = TakeOut(name);
-  const AssetPtr copy = CopyAssetTreeRebased(source, namespaces_.asset, name, ReadAllLinks());
+  const AssetPtr copy = CopyAssetTreeRebased(source, namespaces_.asset, name,
+                                             {.old_tree = old_tree, .read_links = ReadAllLinks()});
   Adopt(*copy);
   if (may_be_connected) RedirectConnections(namespaces_.asset, name, copy.get());
   return *copy;
@@ -61,7 +64,7 @@ bool PresetEditor::CopyDefinitionIn(PropertyTableImp& definition, const rux::str
     return false;
   }
 
-  const AssetPtr copy = CopyAssetTree(definition, namespaces_.asset, name, ReadAllLinks());
+  const AssetPtr copy = CopyAssetTree(definition, namespaces_.asset, name);
   Adopt(*copy);
   index_.EnterPreset(*copy, definition);
   return true;
@@ -103,6 +106,11 @@ void PresetEditor::RemoveOwnPreset(PropertyTableImp& preset) {
 
 void PresetEditor::DeleteAsset(const rux::string& name, bool disconnect_references) {
   if (TakeOut(name) && disconnect_references) RedirectConnections(namespaces_.asset, name, nullptr);
+}
+
+std::vector<PropertyTableImp*> PresetEditor::StoredTree(const rux::string& name) const {
+  PropertyTableImp* stored = loader_.GetAsset(name);
+  return stored ? CollectAssetTree(*stored) : std::vector<PropertyTableImp*>();
 }
 
 LinkReader PresetEditor::ReadAllLinks() const {

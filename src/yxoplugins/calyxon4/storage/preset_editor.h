@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "calyxon4/properties/asset_copies.h"
 #include "calyxon4/properties/property_table_imp.h"
@@ -43,6 +44,8 @@ class PresetEditor {
  private:
   /// Answers whether a connection may still lead to the asset.
   bool TakeOut(const rux::string& name);
+  /// The asset called `name` and all that it links, read in full; empty if there is none.
+  std::vector<PropertyTableImp*> StoredTree(const rux::string& name) const;
   /// Lets a copy read every record that may link an asset whose name it would take.
   LinkReader ReadAllLinks() const;
   void Adopt(PropertyTableImp& copy);
