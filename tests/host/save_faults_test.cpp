@@ -254,7 +254,7 @@ TEST_P(SaveFaultsTest, KilledProcessLeavesTheOldFileOrTheNew) {
   for (std::size_t turn = 0; !HasFailure(); ++turn) {
     SCOPED_TRACE("at call " + std::to_string(turn));
     RestartManager();
-    // Children of one second draw the same temporary names, and would use them all up in a shared folder.
+    // Each killed child leaves its temporary folders behind, in a root of its own.
     const std::string litter = Path("litter/" + std::to_string(turn));
     std::filesystem::create_directories(litter);
     ChildProcess child([&] {
