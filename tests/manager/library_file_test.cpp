@@ -344,28 +344,73 @@ TEST_P(BothModesTest, ASaveKeepsWhatAnotherProgramWroteMeanwhile) {
   }
 }
 
-TEST_F(LibraryFileTest, InAFolderThatCannotBeWrittenASaveStillOverwritesTheFile) {
-  using std::filesystem::perms;
-  const std::string temporary_root = Path("temporary");
-  std::filesystem::create_directory(temporary_root);
-  permissions(temporary_root, perms::all);
-  permissions(Path(kFile), perms{0666});
-  permissions(folder_.path(), perms{0555});
+/// The library's folder cannot be written by a user who is not root, and its file can.
+class UnwritableFolderTest : public LibraryFileTest {
+ protected:
+  using perms = std::filesystem::perms;
+
+  UnwritableFolderTest() {
+    std::filesystem::create_directory(temporary_root_);
+    permissions(temporary_root_, perms::all);
+    permissions(Path(kFile), perms{0666});
+    permissions(folder_.path(), perms{0555});
+  }
+
+  ~UnwritableFolderTest() override { permissions(folder_.path(), perms::owner_all); }
+
+  /// In a child process of such a user, adds the preset `name`, and answers whether `save` answers true.
+  bool AddAsAnotherUser(std::string_view name,
+                        const std::function<bool(AssetLibraryManager&, IAssetLibrary*)>& save) {
+    return ChildProcess([&] {
+             GiveUpRoot();
+             const ScopedVariable temporary_folders("TMPDIR", temporary_root_);
+             AssetLibraryManager other;
+             IAssetLibrary* library = other.OpenAssetLibraryForWriting(Utf8(Path(kFile)));
+             const bool saved =
+                 library && AddPreset(library, name, Instantiate(library, "first")) && save(other, library);
+             return saved && other.CloseAssetLibrary(library);
+           })
+        .Succeeded();
+  }
+
+  const std::string temporary_root_ = Path("temporary");
+};
+
+TEST_F(UnwritableFolderTest, InAFolderThatCannotBeWrittenASaveStillOverwritesTheFile) {
   const std::uint64_t inode = os::Status(Path(kFile))->version.inode;
-  ChildProcess writer([&] {
-    GiveUpRoot();
-    const ScopedVariable temporary_folders("TMPDIR", temporary_root);
-    AssetLibraryManager other;
-    IAssetLibrary* library = other.OpenAssetLibraryForWriting(Utf8(Path(kFile)));
-    const bool saved = library && AddPreset(library, "added", Instantiate(library, "first")) &&
-                       other.SaveAssetLibrary(library);
-    return saved && other.CloseAssetLibrary(library);
-  });
-  EXPECT_TRUE(writer.Succeeded());
+  EXPECT_TRUE(AddAsAnotherUser("added", [](AssetLibraryManager& owner, IAssetLibrary* library) {
+    return owner.SaveAssetLibrary(library);
+  }));
   permissions(folder_.path(), perms::owner_all);
   EXPECT_THAT(FolderListing(folder_.path()), ElementsAre(kFile, "temporary"));
   EXPECT_EQ(os::Status(Path(kFile))->version.inode, inode) << "the file was replaced";
   EXPECT_THAT(PresetNames(Open(kFile)), ElementsAre("added", "first"));
+}
+
+TEST_F(UnwritableFolderTest, ASaveThatFoundNoRoomLeavesTheLibrarySavableByEveryWriter) {
+  // Only the owner of a file may set its time back, which some file systems move even when they find no room.
+  ASSERT_EQ(chown(Path(kFile).c_str(), kUnprivilegedUser, kUnprivilegedUser), 0);
+  const std::string before = Bytes();
+  // The file has to grow for the preset that is added, and cannot.
+  const auto fails_for_lack_of_room = [&](AssetLibraryManager& owner, IAssetLibrary* library) {
+    const FullDisk disk(before.size());
+    try {
+      owner.SaveAssetLibrary(library);
+      return false;
+    } catch (const std::exception& failure) {
+      return std::string_view(failure.what()).ends_with(Path(kFile) + Reason(EFBIG));
+    }
+  };
+  auto writer = TryOpen(kFile, false, true);
+  EXPECT_TRUE(AddAsAnotherUser("refused", fails_for_lack_of_room));
+  EXPECT_EQ(Bytes(), before);
+  EXPECT_TRUE(AddPreset(writer, "mine", NewInstance()) && Save(writer));
+  writer.reset();
+
+  EXPECT_TRUE(AddAsAnotherUser("added", [&](AssetLibraryManager& owner, IAssetLibrary* library) {
+    return fails_for_lack_of_room(owner, library) && owner.SaveAssetLibrary(library);
+  }));
+  EXPECT_THAT(PresetNames(Open(kFile)), ElementsAre("added", "first", "mine"));
 }
 
 TEST_F(LibraryFileTest, AHeldLockKeepsOutEveryOtherWriter) {
