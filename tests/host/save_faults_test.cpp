@@ -284,15 +284,17 @@ TEST_P(SaveFaultsTest, InterruptedAndPartialCallsAreCompleted) {
     const FaultInjector injector(Fault::kAllCallsStutter);
     EXPECT_TRUE(Work());
     for (const std::string_view call : injector.completed_calls()) {
-      if (call == "fsync" || call == "rename" || (call == "pwrite" && !calls.ends_with("pwrite "))) {
+      if (call == "fsync" || call.starts_with("rename") ||
+          (call == "pwrite" && !calls.ends_with("pwrite "))) {
         calls.append(call).append(" ");
       }
     }
   }
   EXPECT_EQ(ContentOf(library_), NewContent(job()));
   if (!WritesTheFile()) return;
-  // What a power cut leaves depends on this order: the new file, its name, and then its folder.
-  EXPECT_THAT(calls, testing::EndsWith("pwrite fsync rename fsync "));
+  // What a power cut leaves depends on this order: the new file, its name, and then its folder. A file that
+  // is not there yet is made by a rename that replaces nothing.
+  EXPECT_THAT(calls, testing::MatchesRegex(".*pwrite fsync rename(at2)? fsync "));
   ExpectNew(File());
 }
 

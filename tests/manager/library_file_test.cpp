@@ -499,6 +499,72 @@ TEST_F(LibraryFileTest, RacingWritersOfBothKindsLoseNoEdit) {
   EXPECT_THAT(PresetNames(Open(kFile)), ElementsAre("a", "b", "c", "d", "first"));
 }
 
+/// How a library's file goes while two writers have it open, and how they came to write it.
+struct GoneFile {
+  const char* name;
+  bool writers_reopen;  ///< Each opened the library for reading, and then reopened it for writing.
+  bool moved_away;      ///< Rather than removed.
+};
+
+constexpr GoneFile kGoneFiles[] = {
+    {"removed", false, false},
+    {"removed from writers that reopened", true, false},
+    {"moved away", false, true},
+};
+
+TEST_F(LibraryFileTest, OfTwoWritersThatMakeAGoneFileAgainOneSavesAndTheOtherIsRefused) {
+  AssetLibraryManager::Instance().GetTempFs();
+  {
+    const auto alone = TryOpen(kFile, false, true);
+    std::filesystem::remove(Path(kFile));
+    EXPECT_TRUE(AddPreset(alone, "alone", NewInstance()) && Save(alone)) << "one writer makes the file again";
+  }
+  for (const GoneFile& gone : kGoneFiles) {
+    for (int round = 0; round < 3; ++round) {
+      SCOPED_TRACE(std::string(gone.name) + ", round " + std::to_string(round));
+      std::filesystem::remove(Path(kFile));
+      MakeLibrary(kFile, "id");
+      // Each writer says when it is ready, and saves as soon as it is told to; then it writes down how that
+      // went.
+      const auto write = [&](const std::string& preset) {
+        return [&, preset] {
+          ReportLog log;
+          const auto library = TryOpen(kFile, false, !gone.writers_reopen);
+          if (!library || (gone.writers_reopen && !ReopenForWriting(library)) ||
+              !AddPreset(library, preset, NewInstance())) {
+            return false;
+          }
+          WriteFile(Path("ready-" + preset), "");
+          while (!std::filesystem::exists(Path("go"))) usleep(100);
+          const bool saved = Save(library);
+          const ReportLog::Messages why = log.TakeErrors();
+          WriteFile(Path("outcome-" + preset), saved ? "saved" : why.size() == 1 ? why[0] : "no reason");
+          return true;
+        };
+      };
+      ChildProcess a(write("a")), b(write("b"));
+      for (const char* ready : {"ready-a", "ready-b"}) {
+        for (int wait = 0; wait < 100'000 && !std::filesystem::exists(Path(ready)); ++wait) usleep(100);
+      }
+      if (gone.moved_away) {
+        std::filesystem::rename(Path(kFile), Path("away.zip"));
+      } else {
+        std::filesystem::remove(Path(kFile));
+      }
+      WriteFile(Path("go"), "");
+      EXPECT_TRUE(a.Succeeded() && b.Succeeded());
+      const std::string outcomes[] = {ReadFile(Path("outcome-a")), ReadFile(Path("outcome-b"))};
+      const bool a_saved = outcomes[0] == "saved";
+      EXPECT_NE(a_saved, outcomes[1] == "saved") << outcomes[0] << " / " << outcomes[1];
+      EXPECT_THAT(outcomes[a_saved ? 1 : 0], testing::AnyOf(kChangedElsewhere, kWrittenElsewhere));
+      EXPECT_THAT(PresetNames(Open(kFile)), ElementsAre(a_saved ? "a" : "b", "first"));
+      for (const char* name : {"ready-a", "ready-b", "go", "outcome-a", "outcome-b", "away.zip"}) {
+        std::filesystem::remove(Path(name));
+      }
+    }
+  }
+}
+
 /// Two writers of one library, of which the first saves first.
 struct TwoWriters {
   const char* name;
