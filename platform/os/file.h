@@ -37,8 +37,8 @@ class File {
   [[nodiscard]] bool Truncate(std::uint64_t size);
 
   /// Claims disk space for the first `size` bytes, extending a shorter file. After a failure the file has its
-  /// old length and time of modification, but for a file of another user that grew part of the way: it keeps
-  /// the new time.
+  /// old length, and its old time of modification unless it belongs to another user: some file systems move
+  /// the time even when they claim nothing, and only the owner may set it back.
   [[nodiscard]] bool Reserve(std::uint64_t size);
 
   /// Waits until what was written is on the disk.
