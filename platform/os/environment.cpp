@@ -1,5 +1,7 @@
 #include "platform/os/environment.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -30,5 +32,7 @@ std::string ExecutablePath() {
   std::error_code gives_empty_path;
   return std::filesystem::read_symlink("/proc/self/exe", gives_empty_path).string();
 }
+
+int ProcessId() { return ::getpid(); }
 
 }  // namespace quorvane::platform::os

@@ -20,4 +20,7 @@ std::string ApplicationDataFolder();
 /// The absolute path of the running program; empty if the system does not tell.
 std::string ExecutablePath();
 
+/// The number of the running process, which a forked child does not share with its parent.
+int ProcessId();
+
 }  // namespace quorvane::platform::os

@@ -1,6 +1,7 @@
 #include "platform/os/file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/os/system_call.h"
@@ -85,10 +86,22 @@ bool File::Reserve(std::uint64_t size) {
   int error = EINTR;
   while (error == EINTR) error = ::posix_fallocate(descriptor_.get(), 0, ToOffset(size));
   if (error == 0) return true;
-  // The disk can fill up after the file has grown part of the way.
-  static_cast<void>(Truncate(before->size));
+  GoBackTo(*before);
   errno = error;
   return false;
+}
+
+void File::GoBackTo(const EntryStatus& before) {
+  const std::optional<EntryStatus> now = Status();
+  if (!now || now->version == before.version) return;
+  // The disk can fill up after the file has grown part of the way. Cutting it back would move its time even
+  // if the length stayed.
+  if (now->size != before.size && !Truncate(before.size)) return;
+  // By the time, other writers tell that the file has changed. Only its owner may set it.
+  const timespec times[] = {
+      {.tv_sec = 0, .tv_nsec = UTIME_OMIT},
+      {.tv_sec = before.version.modified_seconds, .tv_nsec = before.version.modified_nanoseconds}};
+  static_cast<void>(::futimens(descriptor_.get(), times));
 }
 
 bool File::Sync() {

@@ -37,7 +37,8 @@ class File {
   [[nodiscard]] bool Truncate(std::uint64_t size);
 
   /// Claims disk space for the first `size` bytes, extending a shorter file. After a failure the file has its
-  /// old length.
+  /// old length, and its old time of modification unless it belongs to another user: some file systems move
+  /// the time even when they claim nothing, and only the owner may set it back.
   [[nodiscard]] bool Reserve(std::uint64_t size);
 
   /// Waits until what was written is on the disk.
@@ -50,6 +51,9 @@ class File {
 
  private:
   explicit File(Descriptor descriptor) : descriptor_(std::move(descriptor)) {}
+
+  /// Undoes, as far as it can, what a failed Reserve() has changed since the file was `before`.
+  void GoBackTo(const EntryStatus& before);
 
   Descriptor descriptor_;
 };

@@ -109,6 +109,30 @@ void SyncFolder(const std::string& path) {
   if (folder) Uninterrupted([&] { return ::fsync(folder.get()); });
 }
 
+bool IsMissing(const std::string& path) { return !LinkStatus(path) && errno == ENOENT; }
+
+// The file system has no hard links.
+bool IsWithoutLinks(int error) { return error == EPERM || error == EOPNOTSUPP; }
+
+/// Gives the file at `from` the name `to` where nothing has that name yet, and fails with EEXIST where
+/// something has.
+bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  // The file system, or the system, cannot refuse in a rename.
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    // A name left behind is removed with the saves that died.
+    ::unlink(from.c_str());
+    return true;
+  }
+  if (!IsWithoutLinks(errno)) return false;
+  if (!IsMissing(to)) {
+    errno = EEXIST;
+    return false;
+  }
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
 Replacement ReplaceByRenaming(const std::string& target, const std::optional<File>& old_file,
                               const FileContent& content) {
   const std::string folder = FolderPrefix(target);
@@ -119,7 +143,10 @@ Replacement ReplaceByRenaming(const std::string& target, const std::optional<Fil
   PendingFile pending(save->path);
   File& file = save->file;
   if (!content.write(file) || (old_file && !CopyOwnerAndMode(*old_file, file)) || !file.Sync()) return {};
-  if (std::rename(save->path.c_str(), target.c_str()) != 0) return {std::nullopt, IsRefusalByFolder(errno)};
+  // Where there was no file, one that has appeared since is another's.
+  const bool renamed = old_file ? std::rename(save->path.c_str(), target.c_str()) == 0
+                                : RenameWithoutReplacing(save->path, target);
+  if (!renamed) return {std::nullopt, IsRefusalByFolder(errno)};
   pending.Keep();
   SyncFolder(folder + ".");
   return {std::move(file)};
@@ -129,17 +156,26 @@ bool Overwrite(File& file, const FileContent& content) {
   return file.Reserve(content.size) && content.write(file) && file.Truncate(content.size) && file.Sync();
 }
 
-bool IsMissing(const std::string& path) { return !LinkStatus(path) && errno == ENOENT; }
+/// Whether the open file is the one that may be replaced. False, with errno, if that cannot be found out.
+bool IsPredecessor(const File& file, const std::optional<FileVersion>& predecessor) {
+  const std::optional<EntryStatus> status = file.Status();
+  if (!status) return false;
+  if (predecessor == status->version) return true;
+  errno = EEXIST;
+  return false;
+}
 
 }  // namespace
 
-std::optional<File> ReplaceFile(std::string_view path, const FileContent& content) {
+std::optional<File> ReplaceFile(std::string_view path, const FileContent& content,
+                                const std::optional<FileVersion>& predecessor) {
   const std::optional<std::string> target = ResolveLinks(path);
   if (!target) return std::nullopt;
 
   // rename() asks only the folder, so opening the file is what tests the right to change it.
   std::optional<File> old_file = File::Open(*target, Access::kReadWrite);
   if (!old_file && !IsMissing(*target)) return std::nullopt;
+  if (old_file && !IsPredecessor(*old_file, predecessor)) return std::nullopt;
 
   Replacement replacement = ReplaceByRenaming(*target, old_file, content);
   if (replacement.refused_by_folder && old_file && Overwrite(*old_file, content)) return old_file;

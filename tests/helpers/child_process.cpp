@@ -14,8 +14,6 @@
 namespace test {
 namespace {
 
-constexpr uid_t kNobody = 65534;
-
 void Check(bool succeeded, const char* call) {
   if (!succeeded) throw std::system_error(errno, std::generic_category(), call);
 }
@@ -45,7 +43,8 @@ bool ChildProcess::WasKilled() {
 
 void GiveUpRoot() {
   if (geteuid() == 0) {
-    Check(setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0, "setuid");
+    Check(setgroups(0, nullptr) == 0 && setgid(kUnprivilegedUser) == 0 && setuid(kUnprivilegedUser) == 0,
+          "setuid");
   }
 }
 

@@ -28,6 +28,9 @@ class ChildProcess {
   int status_ = -1;
 };
 
+/// The user, and the group, that GiveUpRoot() makes of root.
+inline constexpr uid_t kUnprivilegedUser = 65534;
+
 /// For a child: root becomes a user to whom permissions apply. Anyone else stays who they are.
 void GiveUpRoot();
 

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <algorithm>
@@ -116,12 +117,16 @@ FORWARD(fchown, kPlain, (int file, uid_t user, gid_t group), file, user, group)
 FORWARD(flock, kInterruptible, (int file, int operation), file, operation)
 FORWARD(fstat, kPlain, (int file, void* record), file, record)
 FORWARD(ftruncate, kInterruptible, (int file, off_t size), file, size)
+FORWARD(futimens, kPlain, (int file, const void* times), file, times)
+FORWARD(link, kPlain, (const char* from, const char* to), from, to)
 FORWARD(lstat, kPlain, (const char* path, void* record), path, record)
 FORWARD(mkdir, kPlain, (const char* path, mode_t mode), path, mode)
 FORWARD(munmap, kPlain, (void* address, std::size_t size), address, size)
 FORWARD(open, kInterruptible, (const char* path, int flags, mode_t mode), path, flags, mode)
 FORWARD(remove, kPlain, (const char* path), path)
 FORWARD(rename, kPlain, (const char* from, const char* to), from, to)
+FORWARD(renameat2, kPlain, (int from_folder, const char* from, int to_folder, const char* to, unsigned flags),
+        from_folder, from, to_folder, to, flags)
 FORWARD(stat, kPlain, (const char* path, void* record), path, record)
 FORWARD(unlink, kPlain, (const char* path), path)
 
@@ -148,8 +153,16 @@ INTERCEPT(void*, mmap, (void* address, std::size_t size, int access, int flags, 
   return CallSystem<void*>("mmap", address, size, access, flags, file, offset);
 }
 
+// A reservation that fails or is killed claims half of the growth first, as on a disk that fills up
+// meanwhile.
 INTERCEPT(int, posix_fallocate, (int file, off_t offset, off_t size)) {
-  if (Interceptor("posix_fallocate", CallKind::kInterruptible).Fails()) return errno;
+  const Interceptor call("posix_fallocate", CallKind::kInterruptible);
+  struct stat record;
+  if (call.fault() != Fault::kNone && call.fault() != Fault::kAllCallsStutter &&
+      CallSystem<int>("fstat", file, &record) == 0 && offset + size > record.st_size) {
+    CallSystem<int>("posix_fallocate", file, record.st_size, (offset + size - record.st_size) / 2);
+  }
+  if (call.Fails()) return errno;
   return CallSystem<int>("posix_fallocate", file, offset, size);
 }
 

@@ -6,7 +6,8 @@
 
 namespace test {
 
-/// What happens to the call whose turn it is. A write that fails or is killed stores half of its bytes first.
+/// What happens to the call whose turn it is. A write that fails or is killed stores half of its bytes first,
+/// and a reservation of disk space claims half of the growth.
 enum class Fault {
   kNone,
   kCallFails,          ///< A system call fails with EIO.

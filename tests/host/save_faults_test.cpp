@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -254,7 +256,7 @@ TEST_P(SaveFaultsTest, KilledProcessLeavesTheOldFileOrTheNew) {
   for (std::size_t turn = 0; !HasFailure(); ++turn) {
     SCOPED_TRACE("at call " + std::to_string(turn));
     RestartManager();
-    // Children of one second draw the same temporary names, and would use them all up in a shared folder.
+    // Each killed child leaves its temporary folders behind, in a root of its own.
     const std::string litter = Path("litter/" + std::to_string(turn));
     std::filesystem::create_directories(litter);
     ChildProcess child([&] {
@@ -282,15 +284,17 @@ TEST_P(SaveFaultsTest, InterruptedAndPartialCallsAreCompleted) {
     const FaultInjector injector(Fault::kAllCallsStutter);
     EXPECT_TRUE(Work());
     for (const std::string_view call : injector.completed_calls()) {
-      if (call == "fsync" || call == "rename" || (call == "pwrite" && !calls.ends_with("pwrite "))) {
+      if (call == "fsync" || call.starts_with("rename") ||
+          (call == "pwrite" && !calls.ends_with("pwrite "))) {
         calls.append(call).append(" ");
       }
     }
   }
   EXPECT_EQ(ContentOf(library_), NewContent(job()));
   if (!WritesTheFile()) return;
-  // What a power cut leaves depends on this order: the new file, its name, and then its folder.
-  EXPECT_THAT(calls, testing::EndsWith("pwrite fsync rename fsync "));
+  // What a power cut leaves depends on this order: the new file, its name, and then its folder. A file that
+  // is not there yet is made by a rename that replaces nothing.
+  EXPECT_THAT(calls, testing::MatchesRegex(".*pwrite fsync rename(at2)? fsync "));
   ExpectNew(File());
 }
 
@@ -322,6 +326,56 @@ TEST_F(ReopenFaultsTest, AFailedCallMakesReopeningForWritingAnswerNull) {
       break;
     }
   }
+}
+
+using OverwriteFaultsTest = DemoSchemasTest;
+
+TEST_F(OverwriteFaultsTest, AReservationThatFailsPartWayLeavesTheLibrarySavable) {
+  using std::filesystem::perms;
+  std::filesystem::create_directory(Path("library"));
+  {
+    const auto library =
+        Hold(Required(manager().CreateAssetLibrary(Utf8(Path(kFile)), Utf8("Materials"), 0), kFile));
+    ASSERT_TRUE(AddPreset(library, "Red", NewInstance()) && Save(library));
+  }
+  const std::string temporary_root = Path("temporary");
+  std::filesystem::create_directory(temporary_root);
+  permissions(temporary_root, perms::all);
+  // Only the owner of a file may set its time back. The folder makes a save overwrite the file.
+  ASSERT_EQ(chown(Path(kFile).c_str(), kUnprivilegedUser, kUnprivilegedUser), 0);
+  permissions(folder_.path(), perms{0755});
+  permissions(Path("library"), perms{0555});
+
+  ChildProcess writer([&] {
+    const ScopedVariable temporary_folders("TMPDIR", temporary_root);
+    // A manager makes its temporary folder when it first needs one.
+    RestartManager();
+    LoadDemoSchemas();
+    GiveUpRoot();
+    const auto library = Hold(manager().OpenAssetLibraryForWriting(Utf8(Path(kFile))));
+    // A call that fails may do no harm; then the next save has a preset more to make room for.
+    for (std::size_t turn = 0; library && AddPreset(library, "Blue" + std::to_string(turn), NewInstance());
+         ++turn) {
+      const std::string bytes = ReadFile(Path(kFile));
+      const FaultInjector injector(Fault::kCallFails, turn);
+      bool saved = false;
+      try {
+        saved = Save(library);
+      } catch (const std::exception&) {
+      }
+      if (injector.victim() == "posix_fallocate") {
+        return !saved && ReadFile(Path(kFile)) == bytes && Save(library);
+      }
+      if (injector.victim().empty()) return false;
+    }
+    return false;
+  });
+  EXPECT_TRUE(writer.Succeeded());
+  permissions(Path("library"), perms::owner_all);
+  // The child has removed the temporary folder of the manager that it inherited.
+  RestartManager();
+  EXPECT_THAT(PresetNames(Open(kFile)),
+              testing::AllOf(testing::Contains("Red"), testing::SizeIs(testing::Gt(1))));
 }
 
 TEST(FaultInjectorTest, InterceptsEveryFileCallThatTheLibraryImports) {

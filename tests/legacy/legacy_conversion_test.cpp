@@ -136,6 +136,7 @@ TEST_F(LegacyConversionTest, SceneThatLosesAnythingIsLeftAsItIs) {
   const auto with_object = [](const std::string& family) {
     return SoundScene().Object("2", "Extra", family);
   };
+  const auto open_library = Create("source.zip", "Source");
   const std::map<std::string, LegacyScene> scenes = {
       {"unknown schema", with_object("Missing")},
       {"unknown base", with_object("Demo").Derive("2", "77")},
@@ -149,6 +150,8 @@ TEST_F(LegacyConversionTest, SceneThatLosesAnythingIsLeftAsItIs) {
                            .Derive("4", "3")},
       {"reference without library and schema", with_object("Missing").Refer("2", "Gone", "X")},
       {"reference to a library that is not open", with_object("Demo").Refer("2", "Gone", "X")},
+      {"reference to a definition that the open library lacks",
+       with_object("Demo").Refer("2", "Source", "X")},
       {"two objects of one name", with_object("Demo").Object("3", "Extra", "Bitmap")},
       {"unknown connected object", SoundScene().Connect("1", "8", "diffuse")},
       {"unknown owner", with_object("Bitmap").Connect("2", "77", "diffuse")},

@@ -1,6 +1,8 @@
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -27,13 +29,14 @@ class LegacyLoaderTest : public LegacyTest {
         .Get("Loaded");
   }
 
-  /// The library "Source", whose preset "Shiny" has glossiness 0.75 and a texture.
-  void SaveSourceLibrary() {
+  /// The library "Source", whose only preset, "Shiny" unless told otherwise, has glossiness 0.75 and a
+  /// texture.
+  void SaveSourceLibrary(std::string_view preset = "Shiny") {
     const auto library = Create("source.zip", "Source");
     const auto material = NewInstance("GenericSchema");
     SetScalar(material, "generic_glossiness", 0.75);
     Connect(material, "generic_diffuse", NewInstance("UnifiedBitmapSchema"));
-    ASSERT_TRUE(AddPreset(library, "Shiny", material) && Save(library));
+    ASSERT_TRUE(AddPreset(library, preset, material) && Save(library));
   }
 };
 
@@ -128,9 +131,7 @@ TEST_F(LegacyLoaderTest, ReferenceTakesTheValuesOfAnOpenLibraryButNotItsConnecti
     const auto source = Open("source.zip");
     OpenPackage(LegacyScene()
                     .Object("2", "Derived", "Generic", LegacyValue("scalar", "scale", "8"))
-                    .Object("3", "Orphan", "Generic", LegacyValue("scalar", "scale", "9"))
                     .Refer("2", "Source", "Shiny")
-                    .Refer("3", "Source", "Gone")
                     .Package());
   }
   RestartManager();
@@ -141,8 +142,6 @@ TEST_F(LegacyLoaderTest, ReferenceTakesTheValuesOfAnOpenLibraryButNotItsConnecti
   EXPECT_EQ(GetScalar(derived, "generic_glossiness"), 0.75);
   EXPECT_EQ(GetScalar(derived, "renamed"), 8);
   EXPECT_FALSE(Connected(derived, "generic_diffuse"));
-  EXPECT_EQ(GetScalar(Preset(library, "Orphan"), "generic_glossiness"), 0.5);
-  EXPECT_EQ(GetScalar(Preset(library, "Orphan"), "renamed"), 9);
 }
 
 TEST_F(LegacyLoaderTest, ReferenceToALibraryThatIsNotOpenKeepsTheFileUntilItIs) {
@@ -172,26 +171,30 @@ TEST_F(LegacyLoaderTest, ReferenceToALibraryThatIsNotOpenKeepsTheFileUntilItIs) 
   EXPECT_EQ(GetScalar(Preset(library, "Derived"), "renamed"), 8);
 }
 
-TEST_F(LegacyLoaderTest, ReferenceToAMissingDefinitionTakesTheLibrarysOwnOfItsFamily) {
-  {
-    const auto library = Create("source.zip", "Source");
-    const auto material = NewInstance("GenericSchema");
-    SetScalar(material, "generic_glossiness", 0.75);
-    ASSERT_TRUE(AddPreset(library, "Generic", material) && Save(library));
-  }
-  // A preset that has only been listed is half read.
-  for (const bool listed : {false, true}) {
-    SCOPED_TRACE(listed);
-    const auto source = Open("source.zip");
-    if (listed) Hold(source->GetAssetDefinitionIterator())->IsHidden();
-    OpenPackage(LegacyScene()
-                    .Object("2", "Orphan", "Generic", LegacyValue("scalar", "scale", "9"))
-                    .Refer("2", "Source", "Gone")
-                    .Package());
-    EXPECT_FALSE(HasLegacyContent());
-    const auto library = Open("old.zip");
-    EXPECT_EQ(GetScalar(Preset(library, "Orphan"), "generic_glossiness"), 0.75);
-    EXPECT_EQ(GetScalar(Preset(library, "Orphan"), "renamed"), 9);
+TEST_F(LegacyLoaderTest, ReferenceToADefinitionThatAnOpenLibraryLacksReadsAsAStandInAndKeepsTheFile) {
+  // The stand-in is the library's own definition of the object's family, else the defaults of its schema.
+  const std::map<std::string, double> glossiness_by_preset = {{"Generic", 0.75}, {"Shiny", 0.5}};
+  const std::string zip = LegacyScene()
+                              .Object("2", "Orphan", "Generic", LegacyValue("scalar", "scale", "9"))
+                              .Refer("2", "Source", "Gone")
+                              .Package();
+  for (const auto& [preset, glossiness] : glossiness_by_preset) {
+    std::filesystem::remove(Path("source.zip"));
+    SaveSourceLibrary(preset);
+    // A preset that has only been listed is half read.
+    for (const bool listed : {false, true}) {
+      for (const bool for_writing : {false, true}) {
+        SCOPED_TRACE(preset + (listed ? ", listed" : "") + (for_writing ? ", for writing" : ""));
+        const auto source = Open("source.zip");
+        if (listed) Hold(source->GetAssetDefinitionIterator())->IsHidden();
+        folder_.Write("old.zip", zip);
+        const auto library = for_writing ? OpenForWriting("old.zip") : Open("old.zip");
+        EXPECT_EQ(GetScalar(Preset(library, "Orphan"), "generic_glossiness"), glossiness);
+        EXPECT_EQ(GetScalar(Preset(library, "Orphan"), "renamed"), 9);
+        EXPECT_FALSE(Save(library));
+        EXPECT_TRUE(ReadFile(Path("old.zip")) == zip);
+      }
+    }
   }
 }
 

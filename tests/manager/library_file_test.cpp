@@ -344,28 +344,73 @@ TEST_P(BothModesTest, ASaveKeepsWhatAnotherProgramWroteMeanwhile) {
   }
 }
 
-TEST_F(LibraryFileTest, InAFolderThatCannotBeWrittenASaveStillOverwritesTheFile) {
-  using std::filesystem::perms;
-  const std::string temporary_root = Path("temporary");
-  std::filesystem::create_directory(temporary_root);
-  permissions(temporary_root, perms::all);
-  permissions(Path(kFile), perms{0666});
-  permissions(folder_.path(), perms{0555});
+/// The library's folder cannot be written by a user who is not root, and its file can.
+class UnwritableFolderTest : public LibraryFileTest {
+ protected:
+  using perms = std::filesystem::perms;
+
+  UnwritableFolderTest() {
+    std::filesystem::create_directory(temporary_root_);
+    permissions(temporary_root_, perms::all);
+    permissions(Path(kFile), perms{0666});
+    permissions(folder_.path(), perms{0555});
+  }
+
+  ~UnwritableFolderTest() override { permissions(folder_.path(), perms::owner_all); }
+
+  /// In a child process of such a user, adds the preset `name`, and answers whether `save` answers true.
+  bool AddAsAnotherUser(std::string_view name,
+                        const std::function<bool(AssetLibraryManager&, IAssetLibrary*)>& save) {
+    return ChildProcess([&] {
+             GiveUpRoot();
+             const ScopedVariable temporary_folders("TMPDIR", temporary_root_);
+             AssetLibraryManager other;
+             IAssetLibrary* library = other.OpenAssetLibraryForWriting(Utf8(Path(kFile)));
+             const bool saved =
+                 library && AddPreset(library, name, Instantiate(library, "first")) && save(other, library);
+             return saved && other.CloseAssetLibrary(library);
+           })
+        .Succeeded();
+  }
+
+  const std::string temporary_root_ = Path("temporary");
+};
+
+TEST_F(UnwritableFolderTest, InAFolderThatCannotBeWrittenASaveStillOverwritesTheFile) {
   const std::uint64_t inode = os::Status(Path(kFile))->version.inode;
-  ChildProcess writer([&] {
-    GiveUpRoot();
-    const ScopedVariable temporary_folders("TMPDIR", temporary_root);
-    AssetLibraryManager other;
-    IAssetLibrary* library = other.OpenAssetLibraryForWriting(Utf8(Path(kFile)));
-    const bool saved = library && AddPreset(library, "added", Instantiate(library, "first")) &&
-                       other.SaveAssetLibrary(library);
-    return saved && other.CloseAssetLibrary(library);
-  });
-  EXPECT_TRUE(writer.Succeeded());
+  EXPECT_TRUE(AddAsAnotherUser("added", [](AssetLibraryManager& owner, IAssetLibrary* library) {
+    return owner.SaveAssetLibrary(library);
+  }));
   permissions(folder_.path(), perms::owner_all);
   EXPECT_THAT(FolderListing(folder_.path()), ElementsAre(kFile, "temporary"));
   EXPECT_EQ(os::Status(Path(kFile))->version.inode, inode) << "the file was replaced";
   EXPECT_THAT(PresetNames(Open(kFile)), ElementsAre("added", "first"));
+}
+
+TEST_F(UnwritableFolderTest, ASaveThatFoundNoRoomLeavesTheLibrarySavableByEveryWriter) {
+  // Only the owner of a file may set its time back, which some file systems move even when they find no room.
+  ASSERT_EQ(chown(Path(kFile).c_str(), kUnprivilegedUser, kUnprivilegedUser), 0);
+  const std::string before = Bytes();
+  // The file has to grow for the preset that is added, and cannot.
+  const auto fails_for_lack_of_room = [&](AssetLibraryManager& owner, IAssetLibrary* library) {
+    const FullDisk disk(before.size());
+    try {
+      owner.SaveAssetLibrary(library);
+      return false;
+    } catch (const std::exception& failure) {
+      return std::string_view(failure.what()).ends_with(Path(kFile) + Reason(EFBIG));
+    }
+  };
+  auto writer = TryOpen(kFile, false, true);
+  EXPECT_TRUE(AddAsAnotherUser("refused", fails_for_lack_of_room));
+  EXPECT_EQ(Bytes(), before);
+  EXPECT_TRUE(AddPreset(writer, "mine", NewInstance()) && Save(writer));
+  writer.reset();
+
+  EXPECT_TRUE(AddAsAnotherUser("added", [&](AssetLibraryManager& owner, IAssetLibrary* library) {
+    return fails_for_lack_of_room(owner, library) && owner.SaveAssetLibrary(library);
+  }));
+  EXPECT_THAT(PresetNames(Open(kFile)), ElementsAre("added", "first", "mine"));
 }
 
 TEST_F(LibraryFileTest, AHeldLockKeepsOutEveryOtherWriter) {
@@ -452,6 +497,72 @@ TEST_F(LibraryFileTest, RacingWritersOfBothKindsLoseNoEdit) {
   ChildProcess a(add("a", false)), b(add("b", false)), c(add("c", true)), d(add("d", true));
   EXPECT_TRUE(a.Succeeded() && b.Succeeded() && c.Succeeded() && d.Succeeded());
   EXPECT_THAT(PresetNames(Open(kFile)), ElementsAre("a", "b", "c", "d", "first"));
+}
+
+/// How a library's file goes while two writers have it open, and how they came to write it.
+struct GoneFile {
+  const char* name;
+  bool writers_reopen;  ///< Each opened the library for reading, and then reopened it for writing.
+  bool moved_away;      ///< Rather than removed.
+};
+
+constexpr GoneFile kGoneFiles[] = {
+    {"removed", false, false},
+    {"removed from writers that reopened", true, false},
+    {"moved away", false, true},
+};
+
+TEST_F(LibraryFileTest, OfTwoWritersThatMakeAGoneFileAgainOneSavesAndTheOtherIsRefused) {
+  AssetLibraryManager::Instance().GetTempFs();
+  {
+    const auto alone = TryOpen(kFile, false, true);
+    std::filesystem::remove(Path(kFile));
+    EXPECT_TRUE(AddPreset(alone, "alone", NewInstance()) && Save(alone)) << "one writer makes the file again";
+  }
+  for (const GoneFile& gone : kGoneFiles) {
+    for (int round = 0; round < 3; ++round) {
+      SCOPED_TRACE(std::string(gone.name) + ", round " + std::to_string(round));
+      std::filesystem::remove(Path(kFile));
+      MakeLibrary(kFile, "id");
+      // Each writer says when it is ready, and saves as soon as it is told to; then it writes down how that
+      // went.
+      const auto write = [&](const std::string& preset) {
+        return [&, preset] {
+          ReportLog log;
+          const auto library = TryOpen(kFile, false, !gone.writers_reopen);
+          if (!library || (gone.writers_reopen && !ReopenForWriting(library)) ||
+              !AddPreset(library, preset, NewInstance())) {
+            return false;
+          }
+          WriteFile(Path("ready-" + preset), "");
+          while (!std::filesystem::exists(Path("go"))) usleep(100);
+          const bool saved = Save(library);
+          const ReportLog::Messages why = log.TakeErrors();
+          WriteFile(Path("outcome-" + preset), saved ? "saved" : why.size() == 1 ? why[0] : "no reason");
+          return true;
+        };
+      };
+      ChildProcess a(write("a")), b(write("b"));
+      for (const char* ready : {"ready-a", "ready-b"}) {
+        for (int wait = 0; wait < 100'000 && !std::filesystem::exists(Path(ready)); ++wait) usleep(100);
+      }
+      if (gone.moved_away) {
+        std::filesystem::rename(Path(kFile), Path("away.zip"));
+      } else {
+        std::filesystem::remove(Path(kFile));
+      }
+      WriteFile(Path("go"), "");
+      EXPECT_TRUE(a.Succeeded() && b.Succeeded());
+      const std::string outcomes[] = {ReadFile(Path("outcome-a")), ReadFile(Path("outcome-b"))};
+      const bool a_saved = outcomes[0] == "saved";
+      EXPECT_NE(a_saved, outcomes[1] == "saved") << outcomes[0] << " / " << outcomes[1];
+      EXPECT_THAT(outcomes[a_saved ? 1 : 0], testing::AnyOf(kChangedElsewhere, kWrittenElsewhere));
+      EXPECT_THAT(PresetNames(Open(kFile)), ElementsAre(a_saved ? "a" : "b", "first"));
+      for (const char* name : {"ready-a", "ready-b", "go", "outcome-a", "outcome-b", "away.zip"}) {
+        std::filesystem::remove(Path(name));
+      }
+    }
+  }
 }
 
 /// Two writers of one library, of which the first saves first.

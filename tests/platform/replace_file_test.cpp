@@ -4,10 +4,14 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -27,6 +31,12 @@ constexpr uid_t kSomebodyElse = 65534;
 FileContent Holding(std::string_view text) {
   const std::vector<std::uint8_t> bytes(text.begin(), text.end());
   return {bytes.size(), [bytes](File& file) { return file.WriteAt(0, bytes); }};
+}
+
+/// The file at `path` as it is now; nothing if there is none.
+std::optional<FileVersion> Present(const std::string& path) {
+  const std::optional<EntryStatus> status = Status(path);
+  return status ? std::optional(status->version) : std::nullopt;
 }
 
 /// Writes a little, then answers what `mishap` does.
@@ -68,7 +78,7 @@ TEST_F(ReplaceFileTest, KeepsLinkOwnerAndModeAndLeavesReadersTheOldBytes) {
   const std::string owner_and_mode = OwnerAndMode();
   std::ifstream reader(path_);
 
-  const std::optional<File> file = ReplaceFile(folder_ / "link", Holding("new"));
+  const std::optional<File> file = ReplaceFile(folder_ / "link", Holding("new"), Present(path_));
 
   ASSERT_TRUE(file);
   EXPECT_EQ(test::ReadFile(path_), "new");
@@ -80,21 +90,22 @@ TEST_F(ReplaceFileTest, KeepsLinkOwnerAndModeAndLeavesReadersTheOldBytes) {
 
 TEST_F(ReplaceFileTest, CreatesAMissingFileWithTheUsualMode) {
   const std::string longest_name = folder_ / std::string(255, 'n');
-  ASSERT_TRUE(ReplaceFile(longest_name, Holding("new")));
+  ASSERT_TRUE(ReplaceFile(longest_name, Holding("new"), std::nullopt));
   EXPECT_EQ(test::ReadFile(longest_name), "new");
   EXPECT_EQ(stdfs::status(longest_name).permissions(), stdfs::status(path_).permissions());
 }
 
 TEST_F(ReplaceFileTest, FailedWritingLeavesOnlyTheOldFile) {
-  EXPECT_FALSE(ReplaceFile(path_, EndingIn([] { return false; })));
-  EXPECT_THROW(ReplaceFile(path_, EndingIn([]() -> bool { throw std::runtime_error(""); })),
+  EXPECT_FALSE(ReplaceFile(path_, EndingIn([] { return false; }), Present(path_)));
+  EXPECT_THROW(ReplaceFile(path_, EndingIn([]() -> bool { throw std::runtime_error(""); }), Present(path_)),
                std::runtime_error);
   ExpectOnlyTheOldFile();
 }
 
 TEST_F(ReplaceFileTest, ACrashLeavesTheOldBytes) {
   const FileContent fatal = EndingIn([] { return std::raise(SIGKILL) == 0; });
-  EXPECT_FALSE(test::ChildProcess([&] { return ReplaceFile(path_, fatal).has_value(); }).Succeeded());
+  EXPECT_FALSE(
+      test::ChildProcess([&] { return ReplaceFile(path_, fatal, Present(path_)).has_value(); }).Succeeded());
   EXPECT_EQ(test::ReadFile(path_), "the old bytes");
 }
 
@@ -111,11 +122,13 @@ TEST_F(ReplaceFileTest, ASaveRemovesWhatKilledSavesLeftButNothingInUseOrOfAnothe
   // Each save that is killed while it writes leaves its new file, and removes the one before.
   const FileContent fatal = EndingIn([] { return std::raise(SIGKILL) == 0; });
   for (int kill = 0; kill < 2; ++kill) {
-    EXPECT_TRUE(test::ChildProcess([&] { return ReplaceFile(path_, fatal).has_value(); }).WasKilled());
+    EXPECT_TRUE(test::ChildProcess([&] {
+                  return ReplaceFile(path_, fatal, Present(path_)).has_value();
+                }).WasKilled());
     EXPECT_EQ(SaveFiles().size(), kept.size() + 1);
   }
 
-  ASSERT_TRUE(ReplaceFile(path_, Holding("new")));
+  ASSERT_TRUE(ReplaceFile(path_, Holding("new"), Present(path_)));
   EXPECT_EQ(test::ReadFile(path_), "new");
   EXPECT_EQ(SaveFiles(), kept);
 }
@@ -124,13 +137,14 @@ TEST_F(ReplaceFileTest, ASaveInProgressIsMarkedAndOutlivesTheSavesOfOthers) {
   const std::string other = folder_.Write("other", "the other's old bytes");
   std::vector<bool> held;
   bool other_saved = false;
-  const FileContent watched{3, [&](File& file) {
-                              for (const std::string& name : SaveFiles()) held.push_back(IsHeld(name));
-                              other_saved = ReplaceFile(other, Holding("the other's new bytes")).has_value();
-                              return Holding("new").write(file);
-                            }};
+  const FileContent watched{
+      3, [&](File& file) {
+        for (const std::string& name : SaveFiles()) held.push_back(IsHeld(name));
+        other_saved = ReplaceFile(other, Holding("the other's new bytes"), Present(other)).has_value();
+        return Holding("new").write(file);
+      }};
 
-  ASSERT_TRUE(ReplaceFile(path_, watched));
+  ASSERT_TRUE(ReplaceFile(path_, watched, Present(path_)));
   EXPECT_THAT(held, testing::ElementsAre(true));
   EXPECT_TRUE(other_saved);
   EXPECT_EQ(test::ReadFile(path_), "new");
@@ -144,7 +158,8 @@ TEST_F(ReplaceFileTest, RacingSavesInOneFolderNeverRemoveEachOthersFiles) {
       const std::string target = folder_ / ("racer" + std::to_string(racer));
       for (int save = 0; save < 200; ++save) {
         const std::string text = std::to_string(save);
-        if (!ReplaceFile(target, Holding(text)) || test::ReadFile(target) != text) return false;
+        if (!ReplaceFile(target, Holding(text), Present(target)) || test::ReadFile(target) != text)
+          return false;
       }
       return true;
     };
@@ -155,9 +170,54 @@ TEST_F(ReplaceFileTest, RacingSavesInOneFolderNeverRemoveEachOthersFiles) {
   EXPECT_THAT(SaveFiles(), testing::IsEmpty());
 }
 
+TEST_F(ReplaceFileTest, ReplacesOnlyThePredecessorAndMakesAMissingFileOnlyWhereNoneHasAppeared) {
+  const std::optional<FileVersion> predecessor = Present(path_);
+  const auto theirs = [&] { test::WriteFile(folder_ / "theirs", "their bytes"); };
+  struct Case {
+    const char* name;
+    std::optional<FileVersion> predecessor;
+    std::function<void()> before;  ///< What somebody else does before the replacement starts.
+    std::function<void()> during;  ///< And while it writes.
+    bool replaces;
+  };
+  const Case cases[] = {
+      {"the predecessor", predecessor, [] {}, [] {}, true},
+      {"a file where the caller saw none", std::nullopt, [] {}, [] {}, false},
+      {"a file that has taken its place", predecessor,
+       [&] { theirs(), stdfs::rename(folder_ / "theirs", path_); }, [] {}, false},
+      {"a file changed where it is", predecessor, [&] { test::WriteFile(path_, "their bytes"); }, [] {},
+       false},
+      {"a file that has gone", predecessor, [&] { stdfs::remove(path_); }, [] {}, true},
+      {"a file that has gone and appears again", predecessor, [&] { stdfs::remove(path_); },
+       [&] { theirs(), stdfs::rename(folder_ / "theirs", path_); }, false},
+      {"a file that has never been and appears", std::nullopt, [&] { stdfs::remove(path_); },
+       [&] { theirs(), stdfs::rename(folder_ / "theirs", path_); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::WriteFile(path_, "the old bytes");
+    stdfs::last_write_time(path_, stdfs::last_write_time(path_) - std::chrono::seconds(10));
+    const std::optional<FileVersion> seen = c.predecessor ? Present(path_) : std::nullopt;
+    c.before();
+    const std::optional<std::string> left =
+        stdfs::exists(path_) ? std::optional(test::ReadFile(path_)) : std::nullopt;
+    const FileContent content{3, [&](File& file) { return c.during(), Holding("new").write(file); }};
+
+    errno = 0;
+    EXPECT_EQ(ReplaceFile(path_, content, seen).has_value(), c.replaces);
+    if (c.replaces) {
+      EXPECT_EQ(test::ReadFile(path_), "new");
+    } else {
+      EXPECT_EQ(errno, EEXIST);
+      EXPECT_EQ(test::ReadFile(path_), left.value_or("their bytes"));
+    }
+    EXPECT_THAT(SaveFiles(), testing::IsEmpty());
+  }
+}
+
 TEST_F(ReplaceFileTest, RefusesAReadOnlyFileEvenForRoot) {
   stdfs::permissions(path_, stdfs::perms{0444});
-  EXPECT_FALSE(ReplaceFile(path_, Holding("new")));
+  EXPECT_FALSE(ReplaceFile(path_, Holding("new"), Present(path_)));
   ExpectOnlyTheOldFile();
 }
 
@@ -168,7 +228,7 @@ TEST_F(ReplaceFileTest, InAReadOnlyFolderOverwritesOnlyWhenThereIsRoom) {
     return test::ChildProcess([&] {
              test::GiveUpRoot();
              test::LimitFileSize(1000);
-             return ReplaceFile(path_, Holding(text)).has_value();
+             return ReplaceFile(path_, Holding(text), Present(path_)).has_value();
            })
         .Succeeded();
   };

@@ -86,7 +86,8 @@ TEST_F(FsUtility, ReplaceFileAnswersAnArchiveOverTheNewFile) {
   const archive::archive_ptr before = open_archive(file_, open_mode::read);
   const std::string bytes = test::RandomBytes(600'000);
 
-  const archive::archive_ptr after = replace_file(file_, *test::MemoryArchive(bytes));
+  const archive::archive_ptr after =
+      replace_file(file_, *test::MemoryArchive(bytes), quorvane::platform::os::Status(file_)->version);
 
   ASSERT_TRUE(after);
   EXPECT_EQ(test::ReadFile(file_), bytes);
@@ -101,7 +102,7 @@ TEST_F(FsUtility, ReplaceFileRefusesContentThatEndsEarly) {
   const std::string source = folder_.Write("source", "cut behind the archive's back");
   const archive::archive_ptr content = open_archive(source, open_mode::read);
   stdfs::resize_file(source, 3);
-  EXPECT_FALSE(replace_file(file_, *content));
+  EXPECT_FALSE(replace_file(file_, *content, quorvane::platform::os::Status(file_)->version));
   EXPECT_EQ(test::ReadFile(file_), "12345");
 }
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include <gmock/gmock.h>
 
@@ -34,11 +36,29 @@ TEST(TempFile, EntriesArePrivateAndLieInTheTemporaryRoot) {
   EXPECT_FALSE(stdfs::exists(path.c_str()));
 }
 
-TEST(TempFile, ProcessesThatDrawTheSameNamesGetFilesOfTheirOwn) {
+TEST(TempFile, ProcessesStartedAtOnceDrawNamesOfTheirOwn) {
+  constexpr int kProcesses = 4;
+  const test::TempFolder folder;
+  gen_temp_name("seeds the generator of the parent, which the children inherit");
+  std::deque<test::ChildProcess> children;
+  for (int i = 0; i < kProcesses; ++i) {
+    children.emplace_back([&, i] {
+      test::WriteFile(folder / std::to_string(i), gen_temp_name("").c_str());
+      return true;
+    });
+  }
+  std::set<std::string> names;
+  for (int i = 0; i < kProcesses; ++i) {
+    EXPECT_TRUE(children[i].Succeeded());
+    names.insert(test::ReadFile(folder / std::to_string(i)));
+  }
+  EXPECT_EQ(names.size(), kProcesses);
+}
+
+TEST(TempFile, ProcessesThatMakeFilesAtOnceGetFilesOfTheirOwn) {
   constexpr int kProcesses = 4;
   constexpr int kFilesEach = 20;
   const test::TempFolder folder;
-  gen_temp_name("seeds the generator that the children inherit");
   std::deque<test::ChildProcess> children;
   for (int i = 0; i < kProcesses; ++i) {
     children.emplace_back([&] {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
+#include "platform/os/file_system.h"
 #include "rux/common/fs_error.h"
 #include "rux/common/iarchive.h"
 #include "rux/common/iterator.h"
@@ -43,10 +45,12 @@ archive::archive_ptr open_archive_create_dirs(std::string_view path, open_mode m
 /// Makes `to` hold the bytes of `from`: fs_ok, fs_cannot_open, or fs_failed if the copy is incomplete.
 fs_error copy(std::string_view from, std::string_view to);
 
-/// Makes the file at `path` hold all of `content`, all or nothing (see os::ReplaceFile), and answers a
-/// read-write archive over the new file. Null on failure; an exception from reading `content` passes. An
-/// archive that was open on the old file keeps the old bytes. `content` must have random access.
-archive::archive_ptr replace_file(std::string_view path, archive::iarchive& content);
+/// Makes the file at `path` hold all of `content`, all or nothing, where it is still `predecessor` or none
+/// (see os::ReplaceFile), and answers a read-write archive over the new file. Null on failure, with EEXIST in
+/// errno where another file is there; an exception from reading `content` passes. An archive that was open on
+/// the old file keeps the old bytes. `content` must have random access.
+archive::archive_ptr replace_file(std::string_view path, archive::iarchive& content,
+                                  const std::optional<quorvane::platform::os::FileVersion>& predecessor);
 
 /// The names in a folder, in no order; empty if `path` is no folder. All copies of an iterator advance
 /// together, so the listing can be read once. Throws a std::exception if the system fails to list the folder.

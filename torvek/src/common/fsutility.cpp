@@ -157,10 +157,11 @@ fs_error copy(std::string_view from, std::string_view to) {
   }
 }
 
-archive::archive_ptr replace_file(std::string_view path, archive::iarchive& content) {
+archive::archive_ptr replace_file(std::string_view path, archive::iarchive& content,
+                                  const std::optional<os::FileVersion>& predecessor) {
   const auto write = [&](os::File& file) { return write_whole(content, file); };
   const std::uint64_t size = content.query_random()->size();
-  std::optional<os::File> file = os::ReplaceFile(path, {size, write});
+  std::optional<os::File> file = os::ReplaceFile(path, {size, write}, predecessor);
   if (!file) return nullptr;
   return archive::make_archive<archive::file_read_write_archive>(path, open_flags{}, std::move(*file), size);
 }

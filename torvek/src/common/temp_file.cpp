@@ -1,13 +1,16 @@
 #include "rux/common/temp_file.h"
 
+#include <array>
+#include <bit>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <random>
 
-#include "platform/os/clock.h"
 #include "platform/os/environment.h"
 #include "platform/os/file.h"
+#include "platform/os/randomness.h"
 #include "platform/os/system_failure.h"
 #include "rux/common/file_archive.h"
 #include "rux/common/fsutility.h"
@@ -26,8 +29,30 @@ constexpr throw_site kNoDirMade{kSource, 432};
 
 constexpr std::string_view kDigits = "0123456789abcdefghijklmnopqrstuvwxyz";
 
+/// Enough random words for every bit of the engine's state.
+constexpr std::size_t kSeedWords =
+    std::mt19937_64::state_size * sizeof(std::uint64_t) / sizeof(std::uint32_t);
+
+/// The generator of this process's names. It is seeded from the system's randomness when the process first
+/// draws, so that the names of processes started at one moment differ, forked ones included, and cannot be
+/// foretold. Throws std::system_error if the system has no randomness to give.
+std::mt19937_64& name_engine() {
+  static std::mt19937_64 engine;
+  static std::optional<int> seeded_in;
+  const int process = os::ProcessId();
+  if (seeded_in != process) {
+    std::array<std::uint8_t, kSeedWords * sizeof(std::uint32_t)> randomness;
+    os::FillRandom(randomness);
+    const auto words = std::bit_cast<std::array<std::uint32_t, kSeedWords>>(randomness);
+    std::seed_seq seed(words.begin(), words.end());
+    engine.seed(seed);
+    seeded_in = process;
+  }
+  return engine;
+}
+
 std::uint64_t draw_nonzero() {
-  static std::mt19937_64 engine(static_cast<std::uint32_t>(os::SecondsSinceEpoch()));
+  std::mt19937_64& engine = name_engine();
   std::uint64_t number = engine();
   while (number == 0) number = engine();
   return number;

@@ -149,11 +149,13 @@ AssetPtr LegacyLoader::DeriveFromObject(const LegacyNodeRecord& object, const ru
 AssetPtr LegacyLoader::DeriveFromLibrary(const LegacyNodeRecord& object, const rux::string& name,
                                          const LegacyReference& reference) {
   IAssetLibrary* source = FindOrResolveLibrary(reference.library_id);
+  const bool found = source && LoadDefinition(*source, reference.definition);
   // What the base holds beyond the defaults of its schema is to be had from its library alone, unless the
-  // object names its own definition in the library being read: then the base is the object itself.
-  if (!source && !RefersToItself(name, reference)) dropped_content_ = true;
+  // object names its own definition in the library being read: then the base is the object itself. A stand-in
+  // would be stored in place of the reference, which then is lost.
+  if (!found && !RefersToItself(name, reference)) dropped_content_ = true;
   AssetPtr stand_in;
-  if (!source || !LoadDefinition(*source, reference.definition)) {
+  if (!found) {
     stand_in = MakeStandInDefinition(manager_.GlobalSchemas(), object, reference.library_id);
     if (!stand_in) return nullptr;
     // If the library has a definition of the stand-in's name, that one is copied instead.

@@ -27,8 +27,8 @@ class LegacyLoader {
   /// A value of the scene itself; empty if it has none of that name.
   std::string_view GetValue(std::string_view name) const { return ValueText(scene_.sceneValues, name); }
 
-  /// Whether an object gave no asset of its own or stands in for a base in a library that is not to be had,
-  /// or a connection is missing from the assets.
+  /// Whether an object gave no asset of its own or stands in for a base that its library cannot give (the
+  /// library is not open, or lacks the definition), or a connection is missing from the assets.
   bool dropped_content() const { return dropped_content_; }
 
  private:

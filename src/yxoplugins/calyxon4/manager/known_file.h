@@ -29,7 +29,8 @@ class KnownFile {
 
   /// Puts into `turn` the lock that keeps other replacements of the file at `path` off while it lives, and
   /// answers what stands against replacing the file meanwhile. A file that is gone may be made again: that
-  /// loses nobody's work. Throws std::system_error if the system cannot say what the file is.
+  /// loses nobody's work, as long as the replacement makes none where another has appeared since (see
+  /// os::ReplaceFile). Throws std::system_error if the system cannot say what the file is.
   Obstacle TakeTurn(std::string_view path, std::optional<os::ReplacementLock>& turn) const;
 
  private:

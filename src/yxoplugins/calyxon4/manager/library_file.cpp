@@ -78,14 +78,21 @@ bool LibraryFile::Save() {
   LoadedPackage& package = loaded();
   std::optional<os::ReplacementLock> turn;
   if (const Obstacle obstacle = TakeTurn(turn); obstacle != Obstacle::kNone) return RefuseSaving(obstacle);
-  if (!package.Commit()) return false;
   if (!IsWorkingCopy()) {
+    // A file that was gone at the look may have been made again since.
+    try {
+      if (!package.Commit()) return false;
+    } catch (const FileChangedErr&) {
+      return RefuseSaving(Obstacle::kChange);
+    }
     KnowLoadedFile();
     return true;
   }
 
+  if (!package.Commit()) return false;
   rux::scope_exit allow_repeating([&] { engine().AllowRepeatedCommit(); });
-  const rux::archive::archive_ptr saved = rux::fs::replace_file(path(), package.archive());
+  const rux::archive::archive_ptr saved = rux::fs::replace_file(path(), package.archive(), turn->file());
+  if (!saved && errno == EEXIST) return RefuseSaving(Obstacle::kChange);
   if (!saved) return Refuse("Cannot save the asset library to ", os::DescribeFailure(path()));
   allow_repeating.dismiss();
   known_ = KnownFile::Of(*saved);

@@ -1,5 +1,6 @@
 #include "calyxon4/manager/package_file.h"
 
+#include <cerrno>
 #include <exception>
 #include <string_view>
 
@@ -47,11 +48,19 @@ archive_ptr OriginalFile::Open(StoreAccess access) {
 }
 
 archive_ptr OriginalFile::Store(iarchive& zip) {
-  archive_ptr archive = rux::fs::replace_file(path_, zip);
+  archive_ptr archive = rux::fs::replace_file(path_, zip, Predecessor());
+  if (!archive && errno == EEXIST) rux::raise<FileChangedErr>(kChangedMeanwhile, os::DescribeFailure(path_));
   if (!archive) rux::raise<FileCreateErr>(kCannotCreate, os::DescribeFailure(path_));
   // A version that cannot be read becomes one that no file has.
   version_ = rux::archive::file_version(*archive).value_or(os::FileVersion());
   return archive;
+}
+
+std::optional<os::FileVersion> OriginalFile::Predecessor() const {
+  if (version_ != os::FileVersion()) return version_;
+  // The last store could not look at its file, which by now is the one that is there, if any.
+  const std::optional<os::EntryStatus> present = os::Status(path_);
+  return present ? std::optional(present->version) : std::nullopt;
 }
 
 WorkingCopy::WorkingCopy(torvek::fs::IVfs& temporary_folder, iarchive* content)

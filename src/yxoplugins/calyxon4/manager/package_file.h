@@ -23,7 +23,8 @@ class PackageFile {
   virtual rux::archive::archive_ptr Open(StoreAccess access) = 0;
 
   /// Makes `zip` the content and answers the file, open for reading and writing. Archives that are open on it
-  /// keep the old bytes, and so does the file if this throws.
+  /// keep the old bytes, and so does the file if this throws. Throws FileChangedErr where another file than
+  /// the one first opened or last stored is in its place, and FileCreateErr if it cannot be written.
   virtual rux::archive::archive_ptr Store(rux::archive::iarchive& zip) = 0;
 };
 
@@ -36,6 +37,9 @@ class OriginalFile final : public PackageFile {
   rux::archive::archive_ptr Store(rux::archive::iarchive& zip) override;
 
  private:
+  /// The file that a store may replace.
+  std::optional<os::FileVersion> Predecessor() const;
+
   rux::string path_;
   std::optional<os::FileVersion> version_;
 };

@@ -20,12 +20,13 @@ fs_error check_removable(IVfs& fs, std::string_view path);
 fs_error copy_file(const VfsNode& from, const VfsNode& to);
 
 /// A new, empty file in `directory`, open for reading and writing, whose name starts with `prefix`. Its path
-/// goes to `path` unless that is null. Throws rux::archive::create_failed.
+/// goes to `path` unless that is null. Throws rux::archive::create_failed, or std::system_error as
+/// rux::fs::gen_temp_name().
 rux::archive::archive_ptr make_temp_file(IVfs& fs, std::string_view prefix, std::string_view directory,
                                          VfsOpenFlag flags, rux::string* path);
 
 /// The path of a new directory in `directory` whose name starts with `prefix`.
-/// Throws rux::archive::create_failed.
+/// Throws rux::archive::create_failed, or std::system_error as rux::fs::gen_temp_name().
 rux::string make_temp_dir(IVfs& fs, std::string_view prefix, std::string_view directory);
 
 /// Removes a file or a whole tree, without following links. It stops at the first failure and answers that.
