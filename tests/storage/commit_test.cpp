@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -38,6 +40,14 @@ class CommitTest : public StoredLibraryTest {
 
   /// The saved values, as the independent decoder finds them.
   StoredAssets Decoded() const { return DecodePackage(ReadFile(Path(kFile))); }
+
+  /// Installs `files` with `spoil` done to them, for a manager that starts afresh.
+  template <class Spoil>
+  void InstallSpoiled(PackageFiles files, const Spoil& spoil) {
+    RestartManager();
+    spoil(files);
+    Install(files);
+  }
 
   void AddInteger(std::string_view schema, std::string_view name, PropertyFlags flags) {
     Required(Schema(schema)->AddIntegerProperty(Utf8(name), flags, Utf8(), 42, nullptr), name);
@@ -371,10 +381,7 @@ TEST_F(CommitTest, DamagedLibraryIsRefusedOrKeptButNeverOverwritten) {
   };
   for (const auto& damage : damages) {
     SCOPED_TRACE(damage.name);
-    RestartManager();
-    PackageFiles files = LibraryToDamage();
-    damage.spoil(files);
-    Install(files);
+    InstallSpoiled(LibraryToDamage(), damage.spoil);
     const std::string before = ReadFile(Path(kFile));
 
     EXPECT_EQ(Hold(manager().OpenAssetLibrary(Utf8(Path(kFile)))) != nullptr, damage.opens);
@@ -415,6 +422,116 @@ TEST_F(CommitTest, CopiesOfADamagedAssetAreDamagedAndTheOtherPresetsSaveAsBefore
   ReportLog log;
   EXPECT_FALSE(Save(other));
   EXPECT_THAT(log.errors(), ElementsAre(HasSubstr("could not be read")));
+}
+
+TEST_F(CommitTest, EntriesThatReadingSkipsAreKeptWithTheRecordsTheyName) {
+  PackageFiles with_c = LibraryToDamage();
+  const std::uint32_t iterator_of_c = AppendRecord(with_c[kIteratorStoreFile], IteratorRecord({"c", 3}, {}));
+  const std::uint32_t instance_of_c = AppendRecord(with_c[kInstanceStoreFile], InstanceRecord({"c", 3}, {}));
+  constexpr std::uint32_t kInstanceRecordOfA = 0;
+  const struct {
+    const char* name;
+    const char* entry_name;
+    std::uint32_t iterator_record, instance_record;
+  } entries[] = {
+      {"no iterator record", "c", kNoRecordId, instance_of_c},
+      {"no instance record", "c", iterator_of_c, kNoRecordId},
+      {"the name of a later entry", "b", iterator_of_c, instance_of_c},
+      {"no iterator record, and the instance record of a removed preset", "c", kNoRecordId,
+       kInstanceRecordOfA},
+  };
+  for (const auto& skipped : entries) {
+    for (const bool working_copy : {false, true}) {
+      SCOPED_TRACE(std::string(skipped.name) + (working_copy ? " on a working copy" : " in place"));
+      const std::string entry =
+          ContentsEntry(skipped.entry_name, skipped.iterator_record, skipped.instance_record, "NoteSchema");
+      InstallSpoiled(with_c,
+                     [&](PackageFiles& files) { files[kContentsFile] = entry + files[kContentsFile]; });
+      {
+        const auto path = Utf8(Path(kFile));
+        const auto library =
+            Hold(Required(working_copy ? manager().OpenAssetLibraryWorkingCopyForWriting(path)
+                                       : manager().OpenAssetLibraryForWriting(path),
+                          kFile));
+        EXPECT_TRUE(Remove(library, "a"));
+        EXPECT_TRUE(AddPreset(library, "new", NewNote(13)));
+        EXPECT_TRUE(Save(library));
+      }
+      const PackageFiles saved = Saved();
+      EXPECT_THAT(saved.at(kContentsFile), HasSubstr(entry));
+      for (const auto& [store, id] : {std::pair(kIteratorStoreFile, skipped.iterator_record),
+                                      std::pair(kInstanceStoreFile, skipped.instance_record)}) {
+        if (id != kNoRecordId) {
+          EXPECT_EQ(RecordBlocks(saved.at(store), id), RecordBlocks(with_c.at(store), id)) << store;
+        }
+      }
+      const auto library = OpenAfresh();
+      EXPECT_THAT(PresetNames(library), ElementsAre("a_next", "b", "new"));
+      ExpectNote(library, "b", 12);
+      EXPECT_EQ(GetInteger(Preset(library, "new"), "count"), 13);
+    }
+  }
+}
+
+/// Notes of one layout, so that the record of either decodes with the other's tail. By the instance store:
+/// "a" in the blocks 0 and 1, "b" in 2 and 3, "c" in 4; by the iterator store, in the blocks 0, 1 and 2.
+PackageFiles LibraryOfLikeNotes() {
+  return HandmadeLibrary(
+      {{"a", 11, {}, std::string(150, 'x')}, {"b", 12, {}, std::string(150, 'y')}, {"c", 13}});
+}
+
+TEST_F(CommitTest, PresetsThatShareRecordsAreDamagedAndTheOthersCopyAsBefore) {
+  const std::string entry_of_b = ContentsEntry("b", 1, 2, "NoteSchema");
+  const struct {
+    const char* name;
+    std::function<void(PackageFiles&)> spoil;
+    std::set<std::string> damaged;
+  } damages[] = {
+      // The first block of "b" loses a bit of the number of its next one, 3, and leads to 1, the tail of "a".
+      {"chain into the tail of another record",
+       [](PackageFiles& files) { files[kInstanceStoreFile][kBlockOffset[2]] ^= 2; },
+       {"a", "b"}},
+      {"id of another preset's instance record",
+       [&](PackageFiles& files) {
+         files[kContentsFile] =
+             Replaced(files[kContentsFile], entry_of_b, ContentsEntry("b", 1, 0, "NoteSchema"));
+       },
+       {"a", "b"}},
+      {"id of another preset's iterator record",
+       [&](PackageFiles& files) {
+         files[kContentsFile] =
+             Replaced(files[kContentsFile], entry_of_b, ContentsEntry("b", 0, 2, "NoteSchema"));
+       },
+       {"a", "b"}},
+      {"entry given twice", [&](PackageFiles& files) { files[kContentsFile] += entry_of_b; }, {}},
+  };
+  const std::pair<std::string, std::int32_t> presets[] = {{"a", 11}, {"b", 12}, {"c", 13}};
+  int libraries = 0;
+  for (const auto& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    InstallSpoiled(LibraryOfLikeNotes(), damage.spoil);
+    const auto library = Open(kFile);
+    ExpectNote(library, "a", 11);
+    ExpectNote(library, "c", 13);
+
+    for (const auto& [name, count] : presets) {
+      SCOPED_TRACE(name);
+      const bool damaged = damage.damaged.contains(name);
+      const auto copied = Create(std::to_string(++libraries) + ".zip");
+      const auto stored = Create(std::to_string(++libraries) + ".zip");
+      EXPECT_TRUE(copied->CopyAssetDefinition(Preset(library, name).get(), nullptr));
+      EXPECT_TRUE(AddPreset(stored, name, Instantiate(library, name)));
+      for (const auto* other : {&copied, &stored}) {
+        ReportLog log;
+        EXPECT_EQ(Save(*other), !damaged);
+        if (damaged) {
+          EXPECT_THAT(log.errors(), ElementsAre(HasSubstr("could not be read")));
+        } else {
+          EXPECT_EQ(GetInteger(Preset(*other, name), "count"), count);
+        }
+      }
+    }
+  }
 }
 
 TEST_F(CommitTest, LostStoreOfALibraryWithoutPresetsIsMadeAnew) {

@@ -191,13 +191,14 @@ TEST(DataStore, DamagedStreamsAreRefused) {
   }
 }
 
-TEST(DataStore, FindsChainsThatWritingWouldHarm) {
+TEST(DataStore, FindsChainsThatWritingWouldHarmAndRecordsThatShareBlocks) {
   const std::string two_blocks = Block(1, 128, 1) + Block(kNone, 5, 0);
   const struct {
     const char* name;
     std::string bytes;
     std::vector<std::uint32_t> records;
     bool apart;
+    std::vector<std::uint32_t> sharing = {};
   } cases[] = {
       {"sound", Header(2, 2) + two_blocks + Block(kNone, 0, 0) + Block(kNone, 1, 1), {0, 3}, true},
       {"last block without the bytes after its used ones",
@@ -207,8 +208,13 @@ TEST(DataStore, FindsChainsThatWritingWouldHarm) {
       {"ids that start no record", Header() + two_blocks, {1, 2, 0x20000000}, true},
       {"free chain into a record", Header(1, 1) + two_blocks, {0}, false},
       {"free block that still says it starts a record", Header(0, 0) + Block(kNone, 3, 1), {0}, false},
-      {"records that share a tail", Header() + two_blocks + Block(1, 128, 1), {0, 2}, false},
-      {"record that leads into another", Header() + two_blocks + Block(0, 128, 1), {0, 2}, false},
+      {"records that share a tail", Header() + two_blocks + Block(1, 128, 1), {0, 2}, false, {0, 2}},
+      {"record that leads into another", Header() + two_blocks + Block(0, 128, 1), {2, 0}, false, {0, 2}},
+      {"records that meet in a free block",
+       Header(2, 2) + Block(2, 128, 1) + Block(2, 128, 1) + Block(kNone, 0, 0) + Block(kNone, 1, 1),
+       {3, 1, 0},
+       false,
+       {0, 1}},
       {"record that runs in a circle", Header() + Block(1, 128, 1) + Block(0, 128, 0), {0}, false},
       {"record cut at the end of a block", Header() + Block(1, 128, 1), {0}, false},
       {"record cut inside its used bytes", Header() + Block(kNone, 100, 1).substr(0, 8 + 99), {0}, false},
@@ -221,7 +227,11 @@ TEST(DataStore, FindsChainsThatWritingWouldHarm) {
     Store store(c.bytes);
     std::vector<RecordId> records;
     for (const std::uint32_t id : c.records) records.push_back(RecordId{id});
-    EXPECT_EQ(store->KeepsApart(records), c.apart) << c.name;
+    const DataStore::ChainSurvey survey = store->SurveyChains(records);
+    EXPECT_EQ(survey.keeps_apart, c.apart) << c.name;
+    std::vector<std::uint32_t> sharing;
+    for (const RecordId id : survey.sharing_blocks) sharing.push_back(static_cast<std::uint32_t>(id));
+    EXPECT_EQ(sharing, c.sharing) << c.name;
     EXPECT_EQ(store.Bytes(), c.bytes) << c.name;
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -58,23 +59,36 @@ struct HandmadeFormat {
 /// The layout of a record store: a header, then blocks of a header and the data.
 inline constexpr std::size_t kStoreHeader = 16, kBlock = 136, kBlockHeader = 8, kData = kBlock - kBlockHeader;
 
+/// What a table of contents gives in place of the id of a record that an asset lacks.
+inline constexpr std::uint32_t kNoRecordId = 0xFFFFFFFF;
+
 /// Where block `block` of a record store starts.
 constexpr std::size_t BlockOffset(std::size_t block) { return kStoreHeader + block * kBlock; }
 
 /// Appends a record to a store without free blocks, and answers its id.
 inline std::uint32_t AppendRecord(std::string& store, std::string_view record) {
-  constexpr std::uint32_t kNone = 0xFFFFFFFF;
-  if (store.empty()) store = U16(kBlock) + U16(0) + U32(kNone) + U32(kNone) + U32(0);
+  if (store.empty()) store = U16(kBlock) + U16(0) + U32(kNoRecordId) + U32(kNoRecordId) + U32(0);
   const auto id = static_cast<std::uint32_t>((store.size() - kStoreHeader) / kBlock);
   for (std::uint32_t block = id; !record.empty(); ++block) {
     std::string data(record.substr(0, kData));
     record.remove_prefix(data.size());
-    store += U32(record.empty() ? kNone : block + 1) + U16(static_cast<std::uint16_t>(data.size())) +
+    store += U32(record.empty() ? kNoRecordId : block + 1) + U16(static_cast<std::uint16_t>(data.size())) +
              U16(block == id);
     data.resize(kData);
     store += data;
   }
   return id;
+}
+
+/// The blocks of the record that starts at block `id` of `store`, along its chain.
+inline std::string RecordBlocks(std::string_view store, std::uint32_t id) {
+  std::string blocks;
+  for (std::uint32_t block = id; block != kNoRecordId;) {
+    const std::string_view bytes = store.substr(BlockOffset(block), kBlock);
+    blocks += bytes;
+    std::memcpy(&block, bytes.data(), sizeof block);
+  }
+  return blocks;
 }
 
 inline std::string IteratorRecord(const Note& note, HandmadeFormat format) {
@@ -93,6 +107,14 @@ inline std::string InstanceRecord(const Note& note, HandmadeFormat format) {
   return record.substr(0, record.size() - note.cut);
 }
 
+/// An entry of a table of contents. The oldest format has no `schema`.
+inline std::string ContentsEntry(std::string_view name, std::uint32_t iterator_record,
+                                 std::uint32_t instance_record, std::optional<std::string_view> schema) {
+  std::string entry =
+      Counted(name) + Counted("materialappearance") + U32(iterator_record) + U32(instance_record);
+  return schema ? entry + Counted(*schema) : entry;
+}
+
 /// The files of a library "lib" that holds `notes`.
 inline PackageFiles HandmadeLibrary(const std::vector<Note>& notes, HandmadeFormat format = {}) {
   PackageFiles files = {
@@ -108,10 +130,12 @@ inline PackageFiles HandmadeLibrary(const std::vector<Note>& notes, HandmadeForm
   std::string& iterator_store = files[kIteratorStoreFile];
   std::string& instance_store = files[kInstanceStoreFile];
   for (const Note& note : notes) {
-    contents += Counted(note.name) + Counted("materialappearance");
-    contents += U32(AppendRecord(iterator_store, IteratorRecord(note, format)));
-    contents += U32(note.instance_id.value_or(AppendRecord(instance_store, InstanceRecord(note, format))));
-    if (format.base_schema_in_contents) contents += Counted(note.schema);
+    const std::uint32_t iterator_record = AppendRecord(iterator_store, IteratorRecord(note, format));
+    const std::uint32_t instance_record =
+        note.instance_id.value_or(AppendRecord(instance_store, InstanceRecord(note, format)));
+    contents += ContentsEntry(
+        note.name, iterator_record, instance_record,
+        format.base_schema_in_contents ? std::optional<std::string_view>(note.schema) : std::nullopt);
   }
   return files;
 }

@@ -86,8 +86,14 @@ TEST_F(EngineTest, PackageThatIsNoLibraryThrowsAndLeavesNothingBehind) {
 }
 
 TEST_F(EngineTest, LostStoreIsNotMadeAnewWhileTheContentsNameRecordsInIt) {
-  for (const char* store : {kIteratorStoreFile, kInstanceStoreFile}) {
-    PackageFiles files = HandmadeLibrary({{"a"}});
+  // The entry without an instance record stands for no asset, but its other record stays.
+  const std::pair<const char*, Note> cases[] = {
+      {kIteratorStoreFile, {"a"}},
+      {kInstanceStoreFile, {"a"}},
+      {kIteratorStoreFile, {.name = "skipped", .instance_id = kNoRecordId}},
+  };
+  for (const auto& [store, note] : cases) {
+    PackageFiles files = HandmadeLibrary({note});
     files.erase(store);
     Fill(files);
     EXPECT_THAT([&] { OpenEngine(StoreAccess::kReadWrite); }, ThrowsAt<QelFsErr>(1057)) << store;

@@ -386,6 +386,25 @@ TEST_F(ResourcesTest, StoredFileIsReplacedOnlyWhenNothingRefersToIt) {
   EXPECT_EQ(ReadResource(library, FileOf(library, "returner")), "second");
 }
 
+TEST_F(ResourcesTest, StoredFileOfAnEntryThatReadingSkipsIsNeverReplaced) {
+  {
+    const auto library = Create(kFile, "lib", kEmbed);
+    AddPreset(library, "owner", NewNote(1, folder_.Write("1/a.png", "first")));
+    AddPreset(library, "sharer", NewNote(2));
+    EXPECT_TRUE(Save(library));
+  }
+  // Under the name of the entry before it, the entry of "sharer" hides that one from readers.
+  PackageFiles files = Saved();
+  files[kContentsFile] = Replaced(files[kContentsFile], Counted("sharer"), Counted("owner"));
+  Install(files);
+  const auto library = OpenForWriting(kFile);
+  EXPECT_EQ(FileOf(library, "owner"), "");
+  Replace(library, "owner", NewNote(1, folder_.Write("2/a.png", "second")));
+  EXPECT_TRUE(Save(library));
+  EXPECT_EQ(FileOf(library, "owner"), Uri("owner/file/1/a_png"));
+  EXPECT_EQ(ReadResource(library, Uri("owner/file/0/a_png")), "first");
+}
+
 TEST_F(ResourcesTest, LegacyLayoutKeepsNamesakesApartAndFindsThemAgain) {
   LoadSchema("FilesSchema", R"(<URL id="a" val=""/><URL id="b" val=""/><URL id="c" val=""/>
                                <URL id="d" val=""/><URL id="e" val=""/>)");

@@ -112,7 +112,8 @@ void AssetLoader::ReadPart(PropertyTableImp& asset, GroupId part, WorkList& conn
   try {
     asset.Group(part).Assign(GetAssetSchema(asset).Group(part));
     stores_.Read(asset, part, record_);
-    if (RecordReader(record_, dialect_, namespaces_.asset, connected).Read(asset, part)) {
+    if (RecordReader(record_, dialect_, namespaces_.asset, connected).Read(asset, part) &&
+        !stores_.IsShared(asset, part)) {
       asset.set_record_state(part, RecordState::kInMemory);
     }
   } catch (const std::bad_alloc&) {

@@ -15,7 +15,8 @@ namespace quorvane::platform::assets {
 
 /// Reads the records of a library's assets when they are first needed. Each is tried once: a part whose read
 /// fails keeps its schema's defaults for the rest, and is damaged from then on; so is one whose record has
-/// bytes left over. Only std::bad_alloc passes through every operation, and leaves the part unread.
+/// bytes left over, and one whose record may be another's too (PropertyStores::IsShared), though it keeps all
+/// that it read. Only std::bad_alloc passes through every operation, and leaves the part unread.
 class AssetLoader {
  public:
   AssetLoader(StorageContext& manager, const LibraryPackage& package, const LibraryNamespaces& namespaces,

@@ -65,6 +65,30 @@ void Validate(const DataStoreHeader& header, std::uint64_t block_count) {
   }
 }
 
+// What takes a block in a survey of chains: nobody, the free chain or the index of a record.
+constexpr std::uint32_t kNobody = 0xFFFFFFFF;
+constexpr std::uint32_t kFreeChain = kNobody - 1;
+
+/// For each of `block_count` blocks, kFreeChain if `free` has it, else kNobody.
+std::vector<std::uint32_t> TakenByTheFreeChain(const FreeBlockSet::Ranges& free, std::size_t block_count) {
+  std::vector<std::uint32_t> taken_by(block_count, kNobody);
+  for (const auto& [first, end] : free) {
+    std::fill(taken_by.begin() + first, taken_by.begin() + std::min<std::size_t>(end, block_count),
+              kFreeChain);
+  }
+  return taken_by;
+}
+
+/// Those of `records` whose flag is set, in ascending order.
+std::vector<RecordId> Flagged(std::span<const RecordId> records, const std::vector<bool>& flags) {
+  std::vector<RecordId> flagged;
+  for (std::size_t index = 0; index < records.size(); ++index) {
+    if (flags[index]) flagged.push_back(records[index]);
+  }
+  std::ranges::sort(flagged);
+  return flagged;
+}
+
 }  // namespace
 
 /// The first bytes of a block; its data follows.
@@ -158,34 +182,49 @@ void DataStore::Flush() {
   rux::archive::save_value(*writer_, header);
 }
 
-bool DataStore::KeepsApart(std::span<const RecordId> records) {
+DataStore::ChainSurvey DataStore::SurveyChains(std::span<const RecordId> records) {
   const std::uint64_t stream_size = random_.size();
   const auto lies_in_stream = [&](BlockNumber block, std::uint16_t used) {
     return OffsetOf(block) + sizeof(BlockHeader) + used <= stream_size;
   };
   const std::vector<BlockHeader> headers = LoadBlockHeaders();
-  std::vector<bool> in_a_chain(headers.size());
-  for (const auto& [first, end] : free_blocks_.ranges()) {
-    std::fill(in_a_chain.begin() + first, in_a_chain.begin() + std::min<std::size_t>(end, in_a_chain.size()),
-              true);
-  }
+  // Each block is taken by the first record whose chain is found to run there.
+  std::vector<std::uint32_t> taken_by = TakenByTheFreeChain(free_blocks_.ranges(), headers.size());
 
-  for (const RecordId id : records) {
-    auto block = static_cast<BlockNumber>(id);
+  ChainSurvey survey;
+  std::vector<bool> shares_blocks(records.size());
+  for (std::uint32_t index = 0; index < records.size(); ++index) {
+    auto block = static_cast<BlockNumber>(records[index]);
     if (block == kNoBlock || !lies_in_stream(block, 0)) continue;
     BlockHeader header = headers[block];
     if (header.head != kHead || header.used > kDataPerBlock) continue;
-    // Each block is taken once, so a chain that runs in a circle ends at its first repeat.
     for (;;) {
-      if (in_a_chain[block] || !lies_in_stream(block, std::min(header.used, kDataPerBlock))) return false;
-      in_a_chain[block] = true;
+      if (!lies_in_stream(block, std::min(header.used, kDataPerBlock))) {
+        survey.keeps_apart = false;
+        break;
+      }
+      const std::uint32_t earlier = std::exchange(taken_by[block], index);
+      if (earlier != kNobody) {
+        survey.keeps_apart = false;
+        // Two chains that meet go on as one, so the first block that they share tells; a chain that comes
+        // back to itself runs in a circle. Free blocks become the record's, for chains that meet there.
+        if (earlier == index) break;
+        if (earlier != kFreeChain) {
+          shares_blocks[earlier] = shares_blocks[index] = true;
+          break;
+        }
+      }
       block = header.next;
       if (block == kNoBlock) break;
-      if (!lies_in_stream(block, 0)) return false;
+      if (!lies_in_stream(block, 0)) {
+        survey.keeps_apart = false;
+        break;
+      }
       header = headers[block];
     }
   }
-  return true;
+  survey.sharing_blocks = Flagged(records, shares_blocks);
+  return survey;
 }
 
 void DataStore::RequireWriter() const {

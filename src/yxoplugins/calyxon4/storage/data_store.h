@@ -72,10 +72,19 @@ class DataStore {
   /// Writes the chain of free blocks and the header. Does nothing in a read-only store.
   void Flush();
 
-  /// Whether writing can harm none of `records`: the chain of each lies in the stream with all the bytes that
-  /// it uses, and shares no block with the chain of another or with the free chain. An id that starts no
-  /// record has nothing left to harm, and is passed over. Reads block headers only.
-  bool KeepsApart(std::span<const RecordId> records);
+  /// What the chains of some records are to each other and to the free chain, by their block headers alone.
+  struct ChainSurvey {
+    /// Whether writing can harm none of the records: the chain of each lies in the stream with all the bytes
+    /// that it uses, and shares no block with the chain of another or with the free chain.
+    bool keeps_apart = true;
+    /// Those whose chains share a block with the chain of another, in ascending order. Each may hold bytes of
+    /// the other, whichever it is.
+    std::vector<RecordId> sharing_blocks;
+  };
+
+  /// Surveys the chains of `records`, which are distinct. An id that starts no record has nothing left to
+  /// harm, and is passed over.
+  ChainSurvey SurveyChains(std::span<const RecordId> records);
 
  private:
   friend class DataStoreRecord;

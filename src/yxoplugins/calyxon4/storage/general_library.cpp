@@ -60,6 +60,7 @@ void LoadCurrentLayout(LibraryContent& library, StoreAccess access) {
   const std::vector<PropertyTableImp*> assets = ListAssets(library.namespaces.asset);
   for (PropertyTableImp* asset : assets) asset->set_needs_writing(marker.has_value());
 
+  library.stores.KeepRecordsOf(library.table_of_contents.skipped_entries());
   library.stores.SetAssets(assets);
   library.stores.Open(access);
   library.read_only = library.package.IsReadOnlyPackage();

@@ -1,5 +1,6 @@
 #include "calyxon4/storage/property_stores.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "calyxon4/storage/library_errors.h"
@@ -17,7 +18,7 @@ void PropertyStores::Open(StoreAccess access) {
   auto instance = OpenPropertyStore(GroupId::kInstance, access);
   StoreOf(GroupId::kDefinitionIterator).records = std::move(definition_iterator);
   StoreOf(GroupId::kInstance).records = std::move(instance);
-  for (Store& store : stores_) store.keeps_records_apart.reset();
+  for (Store& store : stores_) store.survey.reset();
   access_ = access;
 }
 
@@ -41,18 +42,36 @@ rux::string PropertyStores::PathOf(GroupId group) const {
 void PropertyStores::Close() { stores_ = {}; }
 
 void PropertyStores::Read(const PropertyTableImp& asset, GroupId group, rux::buffer& bytes) {
-  const DataStoreRecord record = StoreOf(group).records->OpenRecord(asset.record_id(group));
+  ReadRecord(group, asset.record_id(group), bytes);
+}
+
+void PropertyStores::ReadRecord(GroupId group, RecordId id, rux::buffer& bytes) {
+  const DataStoreRecord record = StoreOf(group).records->OpenRecord(id);
   bytes.set_size(record.Size());
   record.Read(bytes);
 }
 
+bool PropertyStores::IsShared(const PropertyTableImp& asset, GroupId group) {
+  return std::ranges::binary_search(StoreOf(group).Surveyed().shared, asset.record_id(group));
+}
+
+void PropertyStores::KeepRecordsOf(std::span<const TableOfContentsRecord> entries) {
+  for (Store& store : stores_) store.kept.clear();
+  for (const TableOfContentsRecord& entry : entries) {
+    for (const GroupId group : kStoredGroups) {
+      if (entry.record(group) != kNoRecord) StoreOf(group).kept.push_back(entry.record(group));
+    }
+  }
+}
+
 void PropertyStores::SetAssets(std::span<PropertyTableImp* const> assets) {
   for (const GroupId group : kStoredGroups) {
-    UseCounts uses(assets.size());
+    Store& store = StoreOf(group);
+    UseCounts uses(assets.size() + store.kept.size());
     for (const PropertyTableImp* asset : assets) {
       if (asset->record_id(group) != kNoRecord) ++uses[asset->record_id(group)];
     }
-    Store& store = StoreOf(group);
+    for (const RecordId id : store.kept) ++uses[id];
     for (const auto& earlier : std::exchange(store.uses, std::move(uses))) {
       if (!store.uses.contains(earlier.first)) store.FreeIfSound(earlier.first);
     }
@@ -77,19 +96,30 @@ void PropertyStores::Flush() {
 
 std::optional<rux::string> PropertyStores::FindEntangledStore() {
   for (const GroupId group : kStoredGroups) {
-    if (!StoreOf(group).KeepsRecordsApart()) return PathOf(group);
+    if (!StoreOf(group).Surveyed().keeps_records_apart) return PathOf(group);
   }
   return std::nullopt;
 }
 
-bool PropertyStores::Store::KeepsRecordsApart() {
-  if (!keeps_records_apart) {
-    std::vector<RecordId> named;
-    named.reserve(uses.size());
-    for (const auto& use : uses) named.push_back(use.first);
-    keeps_records_apart = records->KeepsApart(named);
+// The records as they were opened: those written since take no block of a record that was named then.
+const PropertyStores::Survey& PropertyStores::Store::Surveyed() {
+  if (survey) return *survey;
+  std::vector<RecordId> named;
+  named.reserve(uses.size());
+  std::vector<RecordId> named_twice;
+  for (const auto& [id, count] : uses) {
+    named.push_back(id);
+    if (count > 1) named_twice.push_back(id);
   }
-  return *keeps_records_apart;
+  DataStore::ChainSurvey chains = records->SurveyChains(named);
+  std::vector<RecordId> shared = std::move(chains.sharing_blocks);
+  if (!named_twice.empty()) {
+    shared.insert(shared.end(), named_twice.begin(), named_twice.end());
+    std::ranges::sort(shared);
+    shared.erase(std::unique(shared.begin(), shared.end()), shared.end());
+  }
+  survey = Survey{chains.keeps_apart, std::move(shared)};
+  return *survey;
 }
 
 // The wrong id of a damaged asset may name a free block. A record that began there would pass for its own.

@@ -11,6 +11,7 @@
 #include "calyxon4/properties/property_table_imp.h"
 #include "calyxon4/storage/data_store.h"
 #include "calyxon4/storage/library_package.h"
+#include "calyxon4/storage/table_of_contents.h"
 #include "rux/common/buffer.h"
 
 namespace quorvane::platform::assets {
@@ -18,14 +19,15 @@ namespace quorvane::platform::assets {
 /// A library's two record stores, one for each stored group.
 ///
 /// Record ids come from a file, where two assets may share one and any may be wrong. So the stores count who
-/// names each record, and free it when nobody does any more and it really is one.
+/// names each record, and free it when nobody does any more and it really is one. Entries of the table of
+/// contents that stand for no asset name records too, which are kept for them.
 class PropertyStores {
  public:
   explicit PropertyStores(LibraryPackage& package) : package_(package) {}
 
   /// Opens both, in place of those that were open. Throws QelFsErr or bad_datastore with nothing changed.
-  /// For writing, a store that the package lacks is made anew, but only while no asset that SetAssets() was
-  /// last told of has a record in it.
+  /// For writing, a store that the package lacks is made anew, but only while nothing that SetAssets() was
+  /// last told of, or that KeepRecordsOf() was, has a record in it.
   void Open(StoreAccess access);
   void Close();
 
@@ -35,8 +37,24 @@ class PropertyStores {
   /// Makes `bytes` the record of one group of `asset`. Throws if that is damaged.
   void Read(const PropertyTableImp& asset, GroupId group, rux::buffer& bytes);
 
+  /// Whether the record of one group of `asset` may hold bytes of another, or be taken for another: its chain
+  /// shares a block with the chain of another record that the library names, or two assets or entries name
+  /// it. Each store is looked at once after it is opened, as by FindEntangledStore().
+  bool IsShared(const PropertyTableImp& asset, GroupId group);
+
+  /// Says, before the first SetAssets(), that these entries of the table of contents stand for no asset but
+  /// keep the records that they name. Those count as named from then on: none is freed, and no new record
+  /// takes its place.
+  void KeepRecordsOf(std::span<const TableOfContentsRecord> entries);
+
+  /// The records that KeepRecordsOf() was told of, in one store.
+  std::span<const RecordId> kept_records(GroupId group) { return StoreOf(group).kept; }
+
+  /// Makes `bytes` the record `id` of the store of `group`. Throws if that is damaged.
+  void ReadRecord(GroupId group, RecordId id, rux::buffer& bytes);
+
   /// Says that the library has exactly these assets now. The records of those that it had at the previous
-  /// call, and that no asset has taken over, are freed.
+  /// call, and that no asset has taken over, are freed unless they are kept.
   void SetAssets(std::span<PropertyTableImp* const> assets);
 
   /// Gives one of those assets a new record in place of its old one, if it has any.
@@ -44,13 +62,19 @@ class PropertyStores {
 
   void Flush();
 
-  /// The package path of a store in which writing could harm a record of the assets that SetAssets() was last
-  /// told of, since its chains run into each other or out of the stream; nothing if there is none. Each store
-  /// is looked at once after it is opened, before it is first written.
+  /// The package path of a store in which writing could harm a record that SetAssets() was last told of, or
+  /// a kept one, since its chains run into each other or out of the stream; nothing if there is none. Each
+  /// store is looked at once after it is opened, before it is first read or written.
   std::optional<rux::string> FindEntangledStore();
 
  private:
   using UseCounts = std::unordered_map<RecordId, std::uint32_t>;
+
+  /// What one look at a store finds, by its block headers and by who names which record.
+  struct Survey {
+    bool keeps_records_apart;
+    std::vector<RecordId> shared;  ///< In ascending order.
+  };
 
   struct Store {
     DataStoreRecord CreateUnnamedRecord(std::uint64_t size);
@@ -58,12 +82,13 @@ class PropertyStores {
     void Drop(RecordId id);
     void FreeIfSound(RecordId id);
 
-    bool KeepsRecordsApart();
+    const Survey& Surveyed();
 
     std::unique_ptr<DataStore> records;
     UseCounts uses;
-    std::optional<bool> keeps_records_apart;  ///< Found before the first write; nothing until then.
-    std::vector<RecordId> set_aside;          ///< Created but not used; free again with the next flush.
+    std::vector<RecordId> kept;
+    std::optional<Survey> survey;     ///< Made before the first read or write; nothing until then.
+    std::vector<RecordId> set_aside;  ///< Created but not used; free again with the next flush.
   };
 
   std::unique_ptr<DataStore> OpenPropertyStore(GroupId group, StoreAccess access);

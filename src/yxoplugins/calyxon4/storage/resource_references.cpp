@@ -26,7 +26,10 @@ void ResourceReferences::CollectAll() {
   for (const PropertyTableImp* asset : ListAssets(namespaces_.asset)) {
     CollectFromValues(*asset);
     if (asset->needs_writing()) continue;
-    for (const GroupId group : kStoredGroups) CollectFromRecord(*asset, group);
+    for (const GroupId group : kStoredGroups) CollectFromRecord(group, asset->record_id(group));
+  }
+  for (const GroupId group : kStoredGroups) {
+    for (const RecordId id : stores_.kept_records(group)) CollectFromRecord(group, id);
   }
   complete_ = true;
 }
@@ -41,11 +44,11 @@ void ResourceReferences::CollectFromValues(const PropertyTableImp& asset) {
   }
 }
 
-void ResourceReferences::CollectFromRecord(const PropertyTableImp& asset, GroupId group) {
-  if (asset.record_id(group) == kNoRecord) return;
+void ResourceReferences::CollectFromRecord(GroupId group, RecordId id) {
+  if (id == kNoRecord) return;
   rux::buffer record;
   try {
-    stores_.Read(asset, group, record);
+    stores_.ReadRecord(group, id, record);
   } catch (const rux::exception&) {
     return;
   }

@@ -12,8 +12,8 @@
 namespace quorvane::platform::assets {
 
 /// Knows which embedded files a library's values refer to: those in memory, and those in the records that the
-/// next commit leaves alone, damaged ones included. Finding out reads the whole library, so it is done when
-/// first asked and then kept.
+/// next commit leaves alone, damaged ones and the kept ones of skipped entries included. Finding out reads
+/// the whole library, so it is done when first asked and then kept.
 class ResourceReferences {
  public:
   ResourceReferences(const LibraryNamespaces& namespaces, PropertyStores& stores, AssetLoader& loader)
@@ -30,7 +30,7 @@ class ResourceReferences {
  private:
   void CollectAll();
   void CollectFromValues(const PropertyTableImp& asset);
-  void CollectFromRecord(const PropertyTableImp& asset, GroupId group);
+  void CollectFromRecord(GroupId group, RecordId id);
 
   const LibraryNamespaces& namespaces_;
   PropertyStores& stores_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "calyxon4/properties/asset_namespaces.h"
@@ -46,11 +47,8 @@ std::vector<TableOfContentsRecord> DecodeTableOfContents(rux::const_byte_span by
 
   std::vector<TableOfContentsRecord> entries;
   for (rux::archive::buffer_in in(bytes); in.readable();) {
-    TableOfContentsRecord entry{load_string(in), load_string(in), load_value<RecordId>(in),
-                                load_value<RecordId>(in), has_base_schema ? load_string(in) : rux::string()};
-    if (entry.definition_iterator_record != kNoRecord && entry.instance_record != kNoRecord) {
-      entries.push_back(std::move(entry));
-    }
+    entries.push_back({load_string(in), load_string(in), load_value<RecordId>(in), load_value<RecordId>(in),
+                       has_base_schema ? load_string(in) : rux::string()});
   }
   return entries;
 }
@@ -74,9 +72,42 @@ void TableOfContents::ReadTableOfContents(const StreamVersionTable& versions, Pr
   const auto stream = package_.OpenInputArchive(package_.root_path() + kTableOfContentsStream);
   if (!stream) rux::raise<QelFsErr>(kMissing);
 
-  as_read_ = DecodeTableOfContents(rux::archive::read_all(*stream), versions.TableOfContentsHasBaseSchema());
-  for (const TableOfContentsRecord& entry : as_read_) {
+  std::vector<TableOfContentsRecord> entries =
+      DecodeTableOfContents(rux::archive::read_all(*stream), versions.TableOfContentsHasBaseSchema());
+  const std::size_t listed_before = space.objectCount();
+  std::size_t registered = 0;
+  for (const TableOfContentsRecord& entry : entries) {
+    if (!entry.HasRecords()) continue;
     RegisterUnreadAsset(entry, *CreateAssetByKind(context, kind), space);
+    ++registered;
+  }
+  // Where an entry took the place of an earlier one, fewer assets are listed than were registered.
+  SortOut(std::move(entries), space.objectCount() - listed_before < registered);
+}
+
+void TableOfContents::SortOut(std::vector<TableOfContentsRecord> entries, bool has_hidden_entries) {
+  skipped_.clear();
+  if (!has_hidden_entries && std::ranges::all_of(entries, &TableOfContentsRecord::HasRecords)) {
+    as_read_ = std::move(entries);
+    return;
+  }
+  std::unordered_map<std::string_view, std::size_t> last_of_id;
+  if (has_hidden_entries) {
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+      if (entries[index].HasRecords()) last_of_id[entries[index].id] = index;
+    }
+  }
+  as_read_.clear();
+  for (std::size_t index = 0; index < entries.size(); ++index) {
+    const TableOfContentsRecord& entry = entries[index];
+    const auto last = last_of_id.find(entry.id);
+    if (!entry.HasRecords()) {
+      skipped_.push_back(entry);
+    } else if (last == last_of_id.end() || last->second == index) {
+      as_read_.push_back(entry);
+    } else if (entry != entries[last->second]) {
+      skipped_.push_back(entry);
+    }
   }
 }
 
@@ -86,8 +117,8 @@ void TableOfContents::WriteTableOfContents(std::span<PropertyTableImp* const> as
     for (const TableOfContentsRecord& entry : as_read_) read_by_id[entry.id] = &entry;
   }
 
-  std::vector<TableOfContentsRecord> entries;
-  entries.reserve(assets.size());
+  std::vector<TableOfContentsRecord> entries(skipped_.begin(), skipped_.end());
+  entries.reserve(entries.size() + assets.size());
   for (const PropertyTableImp* asset : assets) {
     entries.push_back(IsDamaged(*asset) ? *read_by_id.at(asset->name()) : EntryOf(*asset));
   }
