@@ -13,13 +13,33 @@ namespace {
 constexpr char kMakeScript[] = R"(
 import struct, sys, warnings, zipfile
 warnings.simplefilter('ignore')
-with open(sys.argv[1], 'rb') as texts, zipfile.ZipFile(sys.argv[2], 'w') as out:
+
+class Unseekable:
+    def __init__(self, file): self.file = file
+    def write(self, data): return self.file.write(data)
+    def flush(self): self.file.flush()
+
+sizes = sys.argv[4]
+with open(sys.argv[1], 'rb') as texts, open(sys.argv[2], 'wb') as made, zipfile.ZipFile(
+        Unseekable(made) if sizes == 'descriptor' else made, 'w') as out:
     while count := texts.read(4):
         name = texts.read(*struct.unpack('<I', count)).decode()
         content = texts.read(*struct.unpack('<I', texts.read(4)))
         entry = zipfile.ZipInfo('-', (2013, 6, 20, 14, 35, 6))
         entry.filename = name
-        out.writestr(entry, content, int(sys.argv[3]))
+        entry.compress_type = int(sys.argv[3])
+        entry.file_size = len(content)
+        with out.open(entry, 'w', force_zip64=sizes != 'local header') as data:
+            data.write(content)
+
+# As Python 3.11.4 and later, whatever this one is.
+if sizes != 'local header':
+    with zipfile.ZipFile(sys.argv[2]) as made:
+        headers = [entry.header_offset for entry in made.infolist()]
+    with open(sys.argv[2], 'r+b') as made:
+        for header in headers:
+            made.seek(header + 18)
+            made.write(b'\xff' * 8)
 )";
 
 constexpr char kReadScript[] = R"(
@@ -38,12 +58,15 @@ std::ostream& operator<<(std::ostream& out, const ZipEntry& entry) {
              << " bytes): " << testing::PrintToString(entry.content.substr(0, kShown));
 }
 
-std::string MakeZip(const std::vector<ZipEntry>& entries, ZipMethod method) {
+std::string MakeZip(const std::vector<ZipEntry>& entries, ZipMethod method, ZipSizes sizes) {
   std::string texts;
   for (const ZipEntry& entry : entries) texts += Counted(entry.name) + Counted(entry.content);
   const TempFolder folder;
-  RunPython(kMakeScript,
-            {folder.Write("texts", texts), folder / "made.zip", method == ZipMethod::kStored ? "0" : "8"});
+  const char* sizes_argument = sizes == ZipSizes::kLocalHeader       ? "local header"
+                               : sizes == ZipSizes::kLocalZip64Field ? "zip64"
+                                                                     : "descriptor";
+  RunPython(kMakeScript, {folder.Write("texts", texts), folder / "made.zip",
+                          method == ZipMethod::kStored ? "0" : "8", sizes_argument});
   return ReadFile(folder / "made.zip");
 }
 
@@ -63,10 +86,10 @@ std::map<std::string, std::string> ZipFiles(std::string_view zip) {
   return files;
 }
 
-std::string MakeZipOf(const std::map<std::string, std::string>& files) {
+std::string MakeZipOf(const std::map<std::string, std::string>& files, ZipSizes sizes) {
   std::vector<ZipEntry> entries;
   for (const auto& [name, content] : files) entries.push_back({name, content});
-  return MakeZip(entries);
+  return MakeZip(entries, ZipMethod::kDeflated, sizes);
 }
 
 bool UnzipAccepts(std::string_view zip) {

@@ -21,15 +21,27 @@ std::ostream& operator<<(std::ostream& out, const ZipEntry& entry);
 
 enum class ZipMethod { kStored, kDeflated };
 
+/// Where the sizes of each entry are, besides the central directory.
+enum class ZipSizes {
+  kLocalHeader,
+  /// In a zip64 field of the local header, whose size fields hold 0xFFFFFFFF.
+  kLocalZip64Field,
+  /// As a writer that cannot seek leaves them: flag bit 3, 0xFFFFFFFF and a zip64 field without sizes in the
+  /// local header, and a zip64 data descriptor behind the data.
+  kZip64DataDescriptor,
+};
+
 /// A zip of the entries in their order, by Python's zipfile. Names are UTF-8, and may be repeated or unsafe.
-std::string MakeZip(const std::vector<ZipEntry>& entries, ZipMethod method = ZipMethod::kDeflated);
+std::string MakeZip(const std::vector<ZipEntry>& entries, ZipMethod method = ZipMethod::kDeflated,
+                    ZipSizes sizes = ZipSizes::kLocalHeader);
 
 /// The entries in their order, as Python's zipfile reads and verifies them.
 std::vector<ZipEntry> ReadZip(std::string_view zip);
 
 /// The same as contents by name, and the way back: MakeZipOf(files) after changing some of them.
 std::map<std::string, std::string> ZipFiles(std::string_view zip);
-std::string MakeZipOf(const std::map<std::string, std::string>& files);
+std::string MakeZipOf(const std::map<std::string, std::string>& files,
+                      ZipSizes sizes = ZipSizes::kLocalHeader);
 
 /// Whether `unzip -t` finds no fault. It takes a zip without entries for one.
 bool UnzipAccepts(std::string_view zip);

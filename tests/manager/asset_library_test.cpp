@@ -138,6 +138,13 @@ TEST_F(AssetLibraryTest, IdentifiersAndNumbersThatNoSaveCanStoreAreRefused) {
   deepest += "a";
   // The longest that the shortest entry of a file can hold: a zip gives a name at most 65,535 bytes.
   const std::string longest(0xFFFF - std::string("x/Resources//x/0/x").size(), 'b');
+  // The longest that the entries of a file image_png, and of those N_png of the accepted ones, leave room
+  // for: "id/Resources/ID/image/0/image_png", and "id/Resources/ID/image/0/core.xml" that describes its
+  // folder.
+  const std::string too_long_for_its_file(0xFFFF - std::string("id/Resources//image/0/image_png").size() + 1,
+                                          'c');
+  const std::string longest_beside_core_xml(0xFFFF - std::string("id/Resources//image/0/core.xml").size(),
+                                            'd');
   const struct {
     std::string identifier, reported;
   } refused[] = {
@@ -155,10 +162,12 @@ TEST_F(AssetLibraryTest, IdentifiersAndNumbersThatNoSaveCanStoreAreRefused) {
       {"a/", "a/"},
       {R"(a\..)", R"(a\..)"},
       {longest + "a", longest + "a"},
+      {too_long_for_its_file, too_long_for_its_file},
   };
   const std::vector<std::string> accepted = {
-      " ",   "a b/c", "z\xC3\xA4h", "<&>",    "%",      ",",          "...",          "a:b",
-      "C:x", "%41",   "a%2F..",     "%2e%2e", "a%5C..", "x/%2e%2e/y", "\xED\xA0\x80", deepest};
+      " ",      "a b/c",      "z\xC3\xA4h",   "<&>",     "%",      ",",
+      "...",    "a:b",        "C:x",          "%41",     "a%2F..", "%2e%2e",
+      "a%5C..", "x/%2e%2e/y", "\xED\xA0\x80", R"(a\\b)", deepest,  longest_beside_core_xml};
 
   const auto texture = NewInstance("BitmapSchema");
   SetTexts(texture, "image", {folder_.Write("image.png", "pixels")});
@@ -202,6 +211,50 @@ TEST_F(AssetLibraryTest, IdentifiersAndNumbersThatNoSaveCanStoreAreRefused) {
   EXPECT_THAT(PresetNames(reopened), testing::UnorderedElementsAreArray(presets));
   EXPECT_EQ(GetInteger(Preset(reopened, "largest"), "version"), 2147483647);
   EXPECT_EQ(GetInteger(Preset(reopened, "largest"), "revision"), 2147483647);
+}
+
+TEST_F(AssetLibraryTest, IdentifierIsRefusedWhereTheFilesOfItsTreeWouldGetTooLongEntryNames) {
+  const auto texture_of = [&](const std::string& file_name, std::string_view content) {
+    auto texture = NewInstance("BitmapSchema");
+    SetTexts(texture, "image", {folder_.Write(file_name, content)});
+    return texture;
+  };
+  const auto textured = NewInstance("TexturedSchema");
+  Connect(textured, "diffuse", texture_of("image.png", "pixels"));
+  ASSERT_TRUE(AddPreset(library_, "textured", textured));
+  const auto long_named = texture_of(std::string(246, 'n') + ".png", "long");
+  // A file's entry is "id/Resources/ID/image/0/" and its stored name; the folder's "core.xml" is there too.
+  const std::string beside_long_name(0xFFFF - std::string("id/Resources//image/0/").size() - 250 + 1, 'f');
+  const std::string beside_core_xml(0xFFFF - std::string("id/Resources//image/0/core.xml").size() + 1, 'h');
+  const struct {
+    const Held<IAssetInstance>& source;
+    std::string identifier;
+  } refused[] = {
+      // The connected copy is called "ID_diffuse".
+      {textured, std::string(65500, 'e')},
+      {long_named, beside_long_name},
+      {texture_of("a.png", "short"), beside_core_xml},
+  };
+
+  ReportLog log;
+  const auto refusal = [](const std::string& identifier) {
+    return ReportLog::Messages{"Cannot store a preset under the identifier \"" + identifier + "\"."};
+  };
+  for (const auto& [source, identifier] : refused) {
+    EXPECT_FALSE(library_->CreatePreset(source.get(), Utf8(identifier), false)) << identifier.size();
+    EXPECT_EQ(log.TakeErrors(), refusal(identifier));
+  }
+  const auto copy_name = Utf8(refused[0].identifier);
+  EXPECT_FALSE(library_->CopyAssetDefinition(Preset(library_, "textured").get(), &copy_name));
+  EXPECT_EQ(log.TakeErrors(), refusal(refused[0].identifier));
+
+  const std::string fits(65400, 'g');
+  EXPECT_TRUE(library_->CreatePreset(textured.get(), Utf8(fits), false));
+  EXPECT_TRUE(library_->CreatePreset(long_named.get(), Utf8(beside_long_name.substr(1)), false));
+  ASSERT_TRUE(Save(library_));
+  EXPECT_EQ(ReadResource(library_, GetText(Connected(Instantiate(library_, fits), "diffuse"), "image")),
+            "pixels");
+  EXPECT_EQ(ReadResource(library_, GetText(Preset(library_, beside_long_name.substr(1)), "image")), "long");
 }
 
 TEST_F(AssetLibraryTest, AReadOnlyLibraryRefusesEveryEditFirst) {

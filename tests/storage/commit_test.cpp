@@ -336,8 +336,21 @@ TEST_F(CommitTest, OldFormatWithADamagedAssetIsNotHalfUpgraded) {
 /// A library to damage, and by its instance store: "a" in the blocks 0 and 1, "a_next" in 2, "b" in 3 and 4.
 const Note kNoteB{"b", 12, {}, std::string(150, 'y')};
 
+/// A file that no value refers to, which the library never reads unless asked.
+constexpr char kEmbeddedFile[] = "lib/Resources/a/file/0/a_png";
+
 PackageFiles LibraryToDamage() {
-  return HandmadeLibrary({{"a", 11, {"a_next"}, std::string(150, 'x')}, {"a_next", 58}, kNoteB});
+  PackageFiles files =
+      HandmadeLibrary({{"a", 11, {"a_next"}, std::string(150, 'x')}, {"a_next", 58}, kNoteB});
+  files[kEmbeddedFile] = RandomBytes(300);
+  return files;
+}
+
+/// Sets the folder attribute in the central header of the entry `name` of the library file.
+void MarkAsFolder(std::string& zip, std::string_view name) {
+  constexpr std::size_t kExternalAttributesOffset = 38;
+  constexpr char kFolderAttribute = 0x10;
+  zip[CentralHeaderOf(zip, name) + kExternalAttributesOffset] |= kFolderAttribute;
 }
 
 constexpr std::size_t kBlockOffset[] = {BlockOffset(0), BlockOffset(1), BlockOffset(2), BlockOffset(3),
@@ -357,8 +370,15 @@ TEST_F(CommitTest, DamagedLibraryIsRefusedOrKeptButNeverOverwritten) {
     /// What the report of the refused save names; nothing if the save succeeds.
     const char* subject = nullptr;
     const char* detail = nullptr;
+    /// An entry whose central header says that it is a folder, though its name does not end in '/'.
+    const char* marked_as_folder = nullptr;
   } damages[] = {
       {"sound", [](PackageFiles&) {}},
+      {"folder attribute on an embedded file", [](PackageFiles&) {}, true, nullptr, nullptr, kEmbeddedFile},
+      {"folder attribute on a stream", [](PackageFiles&) {}, true, nullptr, nullptr, kVersionTableFile},
+      {"folder attribute on a package part",
+       [](PackageFiles& files) { files["[Content_Types].xml"] = "<Types/>"; }, true, nullptr, nullptr,
+       "[Content_Types].xml"},
       {"lost iterator store", [](PackageFiles& files) { files.erase(kIteratorStoreFile); }, false},
       {"lost instance store", [](PackageFiles& files) { files.erase(kInstanceStoreFile); }, false},
       {"connected asset with a wrong length", SpoilConnectedAsset, true, "Cannot save the asset",
@@ -381,11 +401,16 @@ TEST_F(CommitTest, DamagedLibraryIsRefusedOrKeptButNeverOverwritten) {
   };
   for (const auto& damage : damages) {
     SCOPED_TRACE(damage.name);
-    InstallSpoiled(LibraryToDamage(), damage.spoil);
-    const std::string before = ReadFile(Path(kFile));
+    RestartManager();
+    PackageFiles files = LibraryToDamage();
+    damage.spoil(files);
+    std::string before = MakeZipOf(files);
+    if (damage.marked_as_folder) MarkAsFolder(before, damage.marked_as_folder);
+    folder_.Write(kFile, before);
 
     EXPECT_EQ(Hold(manager().OpenAssetLibrary(Utf8(Path(kFile)))) != nullptr, damage.opens);
     if (const auto library = Hold(manager().OpenAssetLibraryForWriting(Utf8(Path(kFile)))); library) {
+      EXPECT_EQ(ReadResource(library, std::string("qel:?asset=/") + kEmbeddedFile), files.at(kEmbeddedFile));
       EXPECT_TRUE(Replace(library, "a", Instantiate(library, "a")));
       EXPECT_TRUE(AddPreset(library, "new", NewNote(13)));
       if (damage.subject) {
@@ -399,6 +424,7 @@ TEST_F(CommitTest, DamagedLibraryIsRefusedOrKeptButNeverOverwritten) {
     if (damage.subject || !damage.opens) {
       EXPECT_EQ(ReadFile(Path(kFile)), before);
     } else {
+      EXPECT_EQ(Saved().at(kEmbeddedFile), files.at(kEmbeddedFile));
       ExpectNote(OpenAfresh(), "b", 12);
     }
   }

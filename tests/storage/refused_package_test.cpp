@@ -1,5 +1,4 @@
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -17,15 +16,8 @@ constexpr char kUnreadResource[] = "lib/Resources/a_png";
 
 /// `zip` with the uncompressed size of the entry `name` changed in its central header.
 std::string WithDeclaredSize(std::string zip, std::string_view name, std::uint32_t size) {
-  constexpr std::string_view kCentralHeader = "PK\1\2";
-  constexpr std::size_t kNameOffset = 46, kUncompressedSizeOffset = 24;
-  for (std::size_t header = zip.find(kCentralHeader); header != std::string::npos;
-       header = zip.find(kCentralHeader, header + 1)) {
-    if (zip.compare(header + kNameOffset, name.size(), name) == 0) {
-      return zip.replace(header + kUncompressedSizeOffset, sizeof size, U32(size));
-    }
-  }
-  throw std::invalid_argument("no entry " + std::string(name));
+  constexpr std::size_t kUncompressedSizeOffset = 24;
+  return zip.replace(CentralHeaderOf(zip, name) + kUncompressedSizeOffset, sizeof size, U32(size));
 }
 
 /// A library whose zip holds what no writer of the format makes.
@@ -52,11 +44,17 @@ class RefusedPackageTest : public StoredLibraryTest {
 
 TEST_F(RefusedPackageTest, SoundPackageOpensAndSaves) {
   const PackageFiles files = SoundFiles();
-  Install(files);
-  const auto library = OpenForWriting(kFile);
-  EXPECT_EQ(GetInteger(Preset(library, "a"), "count"), 3);
-  EXPECT_TRUE(Save(library));
-  EXPECT_EQ(Saved().at(kUnreadResource), files.at(kUnreadResource));
+  for (const ZipSizes sizes :
+       {ZipSizes::kLocalHeader, ZipSizes::kLocalZip64Field, ZipSizes::kZip64DataDescriptor}) {
+    folder_.Write(kFile, MakeZipOf(files, sizes));
+    EXPECT_EQ(GetInteger(Preset(Open(kFile), "a"), "count"), 3);
+    EXPECT_EQ(
+        GetInteger(Preset(Hold(manager().OpenAssetLibraryWorkingCopy(Utf8(Path(kFile)))), "a"), "count"), 3);
+    const auto library = OpenForWriting(kFile);
+    EXPECT_EQ(GetInteger(Preset(library, "a"), "count"), 3);
+    EXPECT_TRUE(Save(library));
+    EXPECT_EQ(Saved().at(kUnreadResource), files.at(kUnreadResource));
+  }
 }
 
 TEST_F(RefusedPackageTest, EntryWithAnImpossibleSizeIsRefused) {
@@ -65,8 +63,8 @@ TEST_F(RefusedPackageTest, EntryWithAnImpossibleSizeIsRefused) {
 
 TEST_F(RefusedPackageTest, EntryNameThatLeadsElsewhereIsRefused) {
   // Each keeps "lib" as the first folder, where the library is found.
-  for (const char* name : {"lib/../../x", "lib/Resources/../../../x", "lib/./x", "lib//x", "/lib/x", "z:/x",
-                           "lib\\..\\..\\x", "lib/..%2F..%2Fx", "lib/%2E%2E/%2E%2E/x"}) {
+  for (const char* name : {"lib/../../x", "lib/Resources/../../../x", "lib/./x", "lib//../x", "/lib/x",
+                           "z:/x", "lib\\..\\..\\x", "lib/..%2F..%2Fx", "lib/%2E%2E/%2E%2E/x"}) {
     PackageFiles files = SoundFiles();
     files[name] = "outside";
     EXPECT_TRUE(IsRefused(MakeZipOf(files))) << name;

@@ -405,6 +405,46 @@ TEST_F(ResourcesTest, StoredFileOfAnEntryThatReadingSkipsIsNeverReplaced) {
   EXPECT_EQ(ReadResource(library, Uri("owner/file/0/a_png")), "first");
 }
 
+TEST_F(ResourcesTest, FilesOfIdentifiersWithAnEmptyNameStayWhereAnOlderWriterPutThem) {
+  // Older writers took such identifiers, and named the folders of their files after them.
+  const std::vector<std::string> identifiers = {"/Wood", "Wood/", "a//b", "//"};
+  std::vector<Note> notes = {{"other"}};
+  PackageFiles resources;
+  for (const std::string& identifier : identifiers) {
+    const std::string stored = identifier + "/file/0/" + std::to_string(notes.size()) + "_png";
+    notes.push_back({.name = identifier, .file = Uri(stored)});
+    resources["lib/Resources/" + stored] = "pixels of " + identifier;
+  }
+  PackageFiles files = HandmadeLibrary(notes);
+  files.insert(resources.begin(), resources.end());
+  Install(files);
+  const auto expect_files = [&](const Held<IAssetLibrary>& library) {
+    for (const std::string& identifier : identifiers) {
+      EXPECT_EQ(ReadResource(library, FileOf(library, identifier)), "pixels of " + identifier);
+    }
+  };
+  expect_files(Open(kFile));
+  expect_files(Hold(Required(manager().OpenAssetLibraryWorkingCopy(Utf8(Path(kFile))), kFile)));
+
+  {
+    const auto library = OpenForWriting(kFile);
+    expect_files(library);
+    ReportLog log;
+    EXPECT_FALSE(Replace(library, "Wood/", Instantiate(library, "Wood/")));
+    EXPECT_THAT(log.TakeErrors(), ElementsAre("Cannot store a preset under the identifier \"Wood/\"."));
+    EXPECT_TRUE(AddPreset(library, "copy", Instantiate(library, "a//b")));
+    EXPECT_TRUE(Replace(library, "other", NewNote(2)));
+    EXPECT_TRUE(Save(library));
+    EXPECT_EQ(FileOf(library, "copy"), FileOf(library, "a//b"));
+  }
+  const PackageFiles saved = Saved();
+  for (const auto& [name, content] : resources) EXPECT_EQ(saved.at(name), content) << name;
+  const auto reopened = OpenAfresh();
+  expect_files(reopened);
+  EXPECT_EQ(ReadResource(reopened, FileOf(reopened, "copy")), "pixels of a//b");
+  EXPECT_EQ(GetInteger(Preset(reopened, "other"), "count"), 2);
+}
+
 TEST_F(ResourcesTest, LegacyLayoutKeepsNamesakesApartAndFindsThemAgain) {
   LoadSchema("FilesSchema", R"(<URL id="a" val=""/><URL id="b" val=""/><URL id="c" val=""/>
                                <URL id="d" val=""/><URL id="e" val=""/>)");

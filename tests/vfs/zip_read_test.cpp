@@ -78,6 +78,21 @@ constexpr ForeignTool kForeignTools[] = {
     {"Stored", "zip -qr0 out.zip d"},
     {"DataDescriptors", "zip -qrX -fd out.zip d"},
     {"Comments", "printf 'a\\nb\\nc\\nd\\ne\\n' | zip -qrc out.zip d && echo note | zip -qz out.zip"},
+    // With a time field ahead of the zip64 field in every header.
+    {"Zip64SizesInLocalHeaders",
+     "python3 - <<'E'\n"
+     "import os, zipfile\n"
+     "with zipfile.ZipFile('out.zip', 'w') as z:\n"
+     "    for n in sorted(os.listdir('d')):\n"
+     "        i = zipfile.ZipInfo('d/' + n)\n"
+     "        i.compress_type, i.extra = zipfile.ZIP_DEFLATED, b'UT\\x05\\x00\\x01\\x00\\x00\\x00\\x00'\n"
+     "        with open('d/' + n, 'rb') as f, z.open(i, 'w', force_zip64=True) as e:\n"
+     "            e.write(f.read())\n"
+     "E"},
+    // Each entry is read from standard input, and then named.
+    {"Zip64SizesFromStandardInput",
+     "cd d && for f in *; do zip -q ../out.zip - < $f && printf '@ -\\n@=d/%s\\n' $f | zipnote -w "
+     "../out.zip; done"},
 };
 
 class ForeignZip : public testing::TestWithParam<ForeignTool> {};
@@ -114,16 +129,45 @@ TEST_P(ForeignZip, IsReadAndSurvivesAChange) {
                                    Entry{"d/changed", "new"}));
 }
 
-TEST(ZipLoad, DirectoryEntriesAreKnownByAttributeOrByTheirSlash) {
+TEST(ZipLoad, DirectoryEntriesAreKnownByTheirSlash) {
   MemoryZip by_slash(
       MakeZip({{"/", ""}, {"early/", ""}, {"early/f", "x"}, {"late/f", "y"}, {"late/", ""}, {"empty/", ""}}));
   EXPECT_THAT(test::NamesIn(by_slash.fs), ElementsAre("early", "empty", "late"));
   EXPECT_TRUE(by_slash.fs.entryState("empty").is_dir());
   EXPECT_EQ(Get(by_slash.fs, "late/f"), "y");
 
-  EXPECT_TRUE(
-      MemoryZip(Patched(MakeZip({{"d", ""}}), kCentralHeader, 38, U32(0x10))).fs.entryState("d").is_dir());
+  // The folder attribute makes no folder of a file, as no other tool takes it for one.
+  const auto with_folder_attribute = [](const std::string& zip) {
+    return Patched(zip, kCentralHeader, 38, U32(FieldOf(zip, 38) | 0x10));
+  };
+  const std::string marked_file = with_folder_attribute(MakeZip({{"f", "data"}, {"e", ""}}));
+  EXPECT_EQ(Extract(marked_file, "f"), "data");
+  MemoryZip rewritten(MemoryZip(marked_file).Committed());
+  EXPECT_EQ(Get(rewritten.fs, "f"), "data");
+  EXPECT_TRUE(rewritten.fs.entryState("e").is_file());
+  EXPECT_THAT(Loading(with_folder_attribute(MakeZip({{"d", ""}, {"d/f", "x"}}))),
+              ThrowsAt<not_all_parent_are_dir>(163));
+
+  // A name that ends in '/' and holds bytes is a folder only by the attribute.
   EXPECT_EQ(Extract(MakeZip({{"has data/", "x"}}), "has data"), "x");
+  EXPECT_TRUE(
+      MemoryZip(with_folder_attribute(MakeZip({{"has data/", "x"}}))).fs.entryState("has data").is_dir());
+}
+
+TEST(ZipLoad, SizesInALocalZip64FieldAreThoseOfTheEntry) {
+  using Entry = test::ZipEntry;
+  const std::string text(1000, 't');
+  for (const test::ZipMethod method : {test::ZipMethod::kStored, test::ZipMethod::kDeflated}) {
+    for (const test::ZipSizes sizes :
+         {test::ZipSizes::kLocalZip64Field, test::ZipSizes::kZip64DataDescriptor}) {
+      const std::string zip = MakeZip({{"d/text", text}, {"d/empty", ""}}, method, sizes);
+      EXPECT_EQ(Extract(zip, "d/text"), text);
+      MemoryZip changed(zip);
+      test::Put(changed.fs, "d/new", "new");
+      EXPECT_THAT(test::ReadZip(changed.Committed()),
+                  ElementsAre(Entry{"d/text", text}, Entry{"d/empty", ""}, Entry{"d/new", "new"}));
+    }
+  }
 }
 
 TEST(ZipLoad, EmptyFileWithoutADeflateStreamIsReadAndRewrittenWithOne) {
@@ -183,6 +227,10 @@ TEST(ZipLoad, EntryWhoseSizesCannotBeTrueIsRefused) {
   const std::size_t room = stored.size() - 31;
   const std::string no_local_sizes = Patched(Patched(deflated, kLocalHeader, kFlags - 2, U16(0x0008)),
                                              kLocalHeader, kCrc - 2, U32(0) + U32(0) + U32(0));
+  const std::string local_zip64 =
+      MakeZip({{"f", data}}, test::ZipMethod::kDeflated, test::ZipSizes::kLocalZip64Field);
+  // The zip64 field follows the one-byte name: its identifier and length, then the two sizes.
+  constexpr std::size_t kLocalZip64Sizes = 30 + 1 + 4;
 
   const struct {
     const char* what;
@@ -197,6 +245,14 @@ TEST(ZipLoad, EntryWhoseSizesCannotBeTrueIsRefused) {
        Patched(stored, kCentralHeader, kLocalHeaderOffset, size(stored.size()))},
       {"another local uncompressed size", Patched(deflated, kLocalHeader, kUncompressedSize - 2, U32(255))},
       {"another local compressed size", Patched(deflated, kLocalHeader, kCompressedSize - 2, U32(3))},
+      {"a local size for zip64 without a zip64 field",
+       Patched(deflated, kLocalHeader, kUncompressedSize - 2, U32(0xFFFFFFFF))},
+      {"another uncompressed size in the local zip64 field",
+       Patched(local_zip64, kLocalHeader, kLocalZip64Sizes, U32(255))},
+      {"another compressed size in the local zip64 field",
+       Patched(local_zip64, kLocalHeader, kLocalZip64Sizes + 8, U32(3))},
+      {"a size that only a central zip64 field could give",
+       Patched(local_zip64, kCentralHeader, kUncompressedSize, U32(0xFFFFFFFF))},
   };
   for (const auto& [what, zip] : refused) {
     EXPECT_THAT(Loading(zip), ThrowsAt<archive_runtime_error>(150, "data lost.")) << what;
@@ -211,28 +267,33 @@ TEST(ZipLoad, EntryWhoseSizesCannotBeTrueIsRefused) {
 }
 
 TEST(ZipLoad, NamesThatOtherToolsPlaceOutsideTheirFolderAreRefused) {
-  for (const char* name : {"../x",     "a/../../x", "a/..",    "./x",          "a/./x",
-                           "a//x",     "../",       "d//",     "/etc/x",       "\\x",
-                           "C:/x",     "c:x",       "\\..\\x", "a\\..\\..\\x", "a\\",
-                           "..%2Fx",   "%2e%2E/x",  "a/%2E/x", "C%3A/x",       "a%5C..%5C..%5Cx",
-                           "%2Fetc/x", "%5Cx",      "c%3A%5Cx"}) {
+  for (const char* name :
+       {"../x",       "a/../../x", "a/..",     "./x",     "a/./x",  "a//../x",         "../",
+        "//x",        "/etc/x",    "\\x",      "C:/x",    "c:x",    "\\..\\x",         "a\\..\\..\\x",
+        "a\\\\..\\x", "..%2Fx",    "%2e%2E/x", "a/%2E/x", "C%3A/x", "a%5C..%5C..%5Cx", "%2Fetc/x",
+        "%5Cx",       "c%3A%5Cx"}) {
     EXPECT_THAT(Loading(MakeZip({{"a/f", "1"}, {name, "2"}})),
                 ThrowsAt<archive_runtime_error>(369, std::string("an entry has an unsafe name: ") + name))
         << name;
   }
 
-  MemoryZip kept(MakeZip({{"/", ""},
-                          {"dir/", ""},
-                          {"..x/a..", "1"},
-                          {".hidden", ""},
-                          {"50%", ""},
-                          {"%zz", ""},
-                          {"ab:c/...", ""},
-                          {"c%3Alib/f", ""},
-                          {"lib%5C/f", ""}}));
-  EXPECT_THAT(test::NamesIn(kept.fs),
-              ElementsAre("%zz", "..x", ".hidden", "50%", "ab:c", "c%3Alib", "dir", "lib%5C"));
+  // Every tool drops an empty name between separators.
+  const std::vector<test::ZipEntry> kept_entries = {
+      {"/", ""},   {"dir/", ""},     {"..x/a..", "1"},  {".hidden", ""},  {"50%", ""},
+      {"%zz", ""}, {"ab:c/...", ""}, {"c%3Alib/f", ""}, {"lib%5C/f", ""}, {"e//f", "2"},
+      {"g//", ""}, {"h/", ""},       {"h\\\\i", "3"},   {"j\\", "4"},     {"k/%2F%2Fl", "5"}};
+  MemoryZip kept(MakeZip(kept_entries));
+  EXPECT_THAT(test::NamesIn(kept.fs), ElementsAre("%zz", "..x", ".hidden", "50%", "ab:c", "c%3Alib", "dir",
+                                                  "e", "g", "h", "h\\\\i", "j\\", "k", "lib%5C"));
   EXPECT_EQ(Get(kept.fs, "..x/a.."), "1");
+  EXPECT_EQ(Get(kept.fs, "e/f"), "2");
+  test::Put(kept.fs, "m//n", "6");
+  std::vector<test::ZipEntry> files;
+  for (const test::ZipEntry& entry : kept_entries) {
+    if (!entry.name.ends_with('/')) files.push_back(entry);
+  }
+  files.push_back({"m//n", "6"});
+  EXPECT_EQ(test::ReadZip(kept.Committed()), files);
 }
 
 TEST(ZipExtract, DamagedDataIsNeverHandedOut) {

@@ -219,7 +219,7 @@ TEST(ZipCreate, NewFileNameNeverEndsInASlash) {
 TEST(ZipCreate, NewEntryNeedsANameThatAZipMayHold) {
   MemoryZip zip;
   ASSERT_EQ(zip.fs.makeDirectory("a"), fs_ok);
-  for (const char* name : {"/x", "C:x", "\\..\\x", "..%2Fx", "a//x", "a/%2E%2E"}) {
+  for (const char* name : {"/x", "C:x", "\\..\\x", "..%2Fx", "a//%2E%2E", "a/%2E%2E"}) {
     EXPECT_THAT([&] { zip.fs.openArchive(name, write, open_or_create); },
                 ThrowsAt<vfs_runtime_error>(135, "failed to create cached file."))
         << name;

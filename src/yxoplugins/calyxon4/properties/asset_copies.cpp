@@ -197,6 +197,30 @@ class TreeNames {
   std::optional<std::unordered_multimap<const PropertyTableImp*, const PropertyTableImp*>> linkers_;
 };
 
+/// The most bytes that NumberedName() adds to the name of a connected copy in `space`. Each number that a
+/// copy passes over is taken by the top, by another copy of the tree or by an asset of `space`.
+std::size_t LongestNameNumber(torvek::Namespace space) {
+  return std::string_view("_").size() + ToDecimalString(space.objectCount() + kMaxCopiedAssets + 1).size();
+}
+
+/// ForEachCopyName() below `asset`, whose copy is called `name`. A connected copy's name holds that of its
+/// owner, and so does any number that the owner took.
+bool VisitConnectedCopyNames(const PropertyTableImp& asset, std::string_view name, std::size_t room,
+                             std::size_t number_room, const CopyNameVisitor& visit) {
+  for (const PropertyGroup::Entry& entry : asset.Group(GroupId::kInstance)) {
+    std::size_t index = 0;
+    for (const AssetSymbolLink& link : entry.property().links()) {
+      const rux::string derived = ConnectedCopyName(asset, name, entry.name, index++, *link.asset);
+      const std::size_t derived_room = room + number_room;
+      if (!visit(*link.asset, derived, derived_room) ||
+          !VisitConnectedCopyNames(*link.asset, derived, derived_room, number_room, visit)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 enum class BaseChoice { kSourcesBase, kBaseOfSourcesBase };
 
 AssetPtr CopyDefinitionTree(const PropertyTableImp& source, torvek::Namespace space, rux::string name,
@@ -262,6 +286,11 @@ AssetPtr CopyAssetTreeRebased(PropertyTableImp& source, torvek::Namespace space,
   if (!CanCopyAssetTree(source)) return nullptr;
   TreeNames names(space, replacement);
   return CopyDefinitionTree(source, space, names.ClaimTop(name), BaseChoice::kBaseOfSourcesBase, names);
+}
+
+bool ForEachCopyName(const PropertyTableImp& source, torvek::Namespace space, std::string_view name,
+                     const CopyNameVisitor& visit) {
+  return visit(source, name, 0) && VisitConnectedCopyNames(source, name, 0, LongestNameNumber(space), visit);
 }
 
 }  // namespace quorvane::platform::assets

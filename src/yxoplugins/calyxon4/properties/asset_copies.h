@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <span>
+#include <string_view>
 
 #include "calyxon4/properties/property_table_imp.h"
 #include "rux/common/string.h"
@@ -64,5 +65,16 @@ AssetPtr CopyAssetTree(PropertyTableImp& source, torvek::Namespace space, const 
 /// As CopyAssetTree, but where the base of a source has a base of its own, the copy gets that one.
 AssetPtr CopyAssetTreeRebased(PropertyTableImp& source, torvek::Namespace space, const rux::string& name,
                               const TreeReplacement& replacement = {});
+
+/// Answers whether it goes on: called with an asset, the name of its copy, and the most bytes that the
+/// numbers of contested names can add to that.
+using CopyNameVisitor =
+    std::function<bool(const PropertyTableImp& asset, std::string_view name, std::size_t room)>;
+
+/// Visits `source` under `name`, with no room, and then each asset that CopyAssetTree(source, space, name) or
+/// CopyAssetTreeRebased copies with it, until `visit` answers false; answers whether it never did. The names
+/// are those that the copies take where no name is contested. CanCopyAssetTree(source) must hold.
+bool ForEachCopyName(const PropertyTableImp& source, torvek::Namespace space, std::string_view name,
+                     const CopyNameVisitor& visit);
 
 }  // namespace quorvane::platform::assets

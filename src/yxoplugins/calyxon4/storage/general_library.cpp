@@ -14,7 +14,6 @@
 #include "calyxon4/storage/library_content.h"
 #include "calyxon4/storage/library_paths.h"
 #include "calyxon4/storage/name_tables.h"
-#include "calyxon4/storage/resource_names.h"
 #include "rux/common/archive/copy.h"
 #include "rux/common/path.h"
 #include "rux/common/string_algo/utf8.h"
@@ -38,13 +37,6 @@ void ReadStreamVersionTable(LibraryContent& library) {
           library.package.OpenInputArchive(library.package.root_path() + kVersionTableStream)) {
     library.versions.Read(rux::as_text(rux::archive::read_all(*stream)));
   }
-}
-
-/// Reports an identifier under which the package could not hold a preset's files, as every later commit would
-/// then fail.
-bool IsStorableIdentifier(std::string_view identifier) {
-  if (CanHoldResourcesOf(identifier)) return true;
-  return Refuse("Cannot store a preset under the identifier \"", identifier, "\".");
 }
 
 void LoadCurrentLayout(LibraryContent& library, StoreAccess access) {
@@ -234,13 +226,11 @@ PropertyTableImp* GeneralLibrary::GetAsset(std::string_view name) {
 
 bool GeneralLibrary::CreatePreset(PropertyTableImp& source, const rux::string& identifier,
                                   std::span<const PropertyAssignment> values, bool apply_to_connected) {
-  return IsStorableIdentifier(identifier) &&
-         content_->presets.CreatePreset(source, identifier, values, apply_to_connected);
+  return content_->presets.CreatePreset(source, identifier, values, apply_to_connected);
 }
 
 bool GeneralLibrary::CopyDefinitionIn(PropertyTableImp& definition, const rux::string& new_name) {
-  return IsStorableIdentifier(new_name.empty() ? definition.name() : new_name) &&
-         content_->presets.CopyDefinitionIn(definition, new_name);
+  return content_->presets.CopyDefinitionIn(definition, new_name);
 }
 
 bool GeneralLibrary::AddInstanceCopy(PropertyTableImp& instance, const rux::string& name) {

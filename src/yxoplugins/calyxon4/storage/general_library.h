@@ -134,7 +134,8 @@ class GeneralLibrary {
   /// whose connections pass to the copy. False, with nothing changed, if the connections form a cycle or are
   /// too deep, if the manager lacks a schema, or if another shared physical material has that display name;
   /// and, with a report, if the package could not hold the preset's files under that identifier
-  /// (CanHoldResourcesOf), as every later commit would then fail.
+  /// (CanHoldResourcesOf), or the files that the values of its tree name would get entries whose names are
+  /// too long (ResourceEmbedder::CanHoldFilesOf), as every later commit would then fail.
   bool CreatePreset(PropertyTableImp& source, const rux::string& identifier,
                     std::span<const PropertyAssignment> values, bool apply_to_connected);
 

@@ -48,7 +48,8 @@ struct LibraryContent {
   SchemaFiles schema_files{manager, package, schemas};
 
   SharedAssetIndex shared_assets{namespaces.asset, loader};
-  PresetEditor presets{manager.GlobalSchemas(), package.root_path(), namespaces, loader, shared_assets};
+  PresetEditor presets{
+      manager.GlobalSchemas(), package.root_path(), namespaces, loader, embedder, shared_assets};
   SharedAssetEditor shared_asset_editor{shared_assets, presets, loader};
 
   /// The package's read-only mark, as of the load or the last commit.

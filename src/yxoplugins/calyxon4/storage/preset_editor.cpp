@@ -10,9 +10,18 @@
 #include "calyxon4/properties/type_registry.h"
 #include "calyxon4/services/report.h"
 #include "calyxon4/storage/asset_trees.h"
+#include "calyxon4/storage/resource_names.h"
 
 namespace quorvane::platform::assets {
 namespace {
+
+/// Reports a name under which the package could not hold a preset's files, as every later commit would then
+/// fail.
+bool RefuseName(std::string_view name) {
+  return Refuse("Cannot store a preset under the identifier \"", name, "\".");
+}
+
+bool IsStorableName(std::string_view name) { return CanHoldResourcesOf(name) || RefuseName(name); }
 
 void Assign(PropertyTableImp& asset, std::span<const PropertyAssignment> values) {
   const CalyxonTypeRegistry& types = asset.context().TypeRegistry();
@@ -30,7 +39,8 @@ bool PresetEditor::CanStore(PropertyTableImp& source) const {
 
 bool PresetEditor::CreatePreset(PropertyTableImp& source, const rux::string& identifier,
                                 std::span<const PropertyAssignment> values, bool apply_to_connected) {
-  if (!CanStore(source)) return false;
+  if (!IsStorableName(identifier) || !CanStore(source)) return false;
+  if (!CanHoldFilesOfTree(source, identifier)) return RefuseName(identifier);
   if (PropertyTableImp* stored = FindAsset(namespaces_.asset, identifier)) {
     for (const rux::string& aspect : index_.ForgetReplacedPreset(*stored, source)) {
       DeleteAsset(aspect, /*disconnect_references=*/true);
@@ -60,9 +70,11 @@ PropertyTableImp& PresetEditor::StoreCopy(PropertyTableImp& source, const rux::s
 
 bool PresetEditor::CopyDefinitionIn(PropertyTableImp& definition, const rux::string& new_name) {
   const rux::string name = new_name.empty() ? definition.name() : new_name;
-  if (FindAsset(namespaces_.asset, name) || index_.IsNameTaken(definition) || !CanStore(definition)) {
+  if (!IsStorableName(name) || FindAsset(namespaces_.asset, name) || index_.IsNameTaken(definition) ||
+      !CanStore(definition)) {
     return false;
   }
+  if (!CanHoldFilesOfTree(definition, name)) return RefuseName(name);
 
   const AssetPtr copy = CopyAssetTree(definition, namespaces_.asset, name);
   Adopt(*copy);
@@ -111,6 +123,13 @@ void PresetEditor::DeleteAsset(const rux::string& name, bool disconnect_referenc
 std::vector<PropertyTableImp*> PresetEditor::StoredTree(const rux::string& name) const {
   PropertyTableImp* stored = loader_.GetAsset(name);
   return stored ? CollectAssetTree(*stored) : std::vector<PropertyTableImp*>();
+}
+
+bool PresetEditor::CanHoldFilesOfTree(const PropertyTableImp& source, std::string_view name) const {
+  return ForEachCopyName(source, namespaces_.asset, name,
+                         [&](const PropertyTableImp& asset, std::string_view copy_name, std::size_t room) {
+                           return embedder_.CanHoldFilesOf(asset, copy_name, room);
+                         });
 }
 
 LinkReader PresetEditor::ReadAllLinks() const {

@@ -8,6 +8,7 @@
 #include "calyxon4/services/library_namespaces.h"
 #include "calyxon4/storage/asset_loader.h"
 #include "calyxon4/storage/property_assignment.h"
+#include "calyxon4/storage/resource_embedder.h"
 #include "calyxon4/storage/shared_asset_index.h"
 
 namespace quorvane::platform::assets {
@@ -17,13 +18,17 @@ namespace quorvane::platform::assets {
 class PresetEditor {
  public:
   PresetEditor(const SchemaManager& global_schemas, const rux::string& root_path,
-               const LibraryNamespaces& namespaces, AssetLoader& loader, SharedAssetIndex& index)
+               const LibraryNamespaces& namespaces, AssetLoader& loader, const ResourceEmbedder& embedder,
+               SharedAssetIndex& index)
       : global_schemas_(global_schemas),
         root_path_(root_path),
         namespaces_(namespaces),
         loader_(loader),
+        embedder_(embedder),
         index_(index) {}
 
+  /// GeneralLibrary::CreatePreset() and CopyDefinitionIn(), which report a name under which the package could
+  /// not hold the files of the preset or of the assets that it connects.
   bool CreatePreset(PropertyTableImp& source, const rux::string& identifier,
                     std::span<const PropertyAssignment> values, bool apply_to_connected);
   bool CopyDefinitionIn(PropertyTableImp& definition, const rux::string& new_name);
@@ -42,6 +47,9 @@ class PresetEditor {
   void RemoveOwnPreset(PropertyTableImp& preset);
 
  private:
+  /// Whether the package can hold every file that the tree of `source` embeds once it is stored as `name`.
+  /// CanStore(source) must hold.
+  bool CanHoldFilesOfTree(const PropertyTableImp& source, std::string_view name) const;
   /// Answers whether a connection may still lead to the asset.
   bool TakeOut(const rux::string& name);
   /// The asset called `name` and all that it links, read in full; empty if there is none.
@@ -54,6 +62,7 @@ class PresetEditor {
   const rux::string& root_path_;
   const LibraryNamespaces& namespaces_;
   AssetLoader& loader_;
+  const ResourceEmbedder& embedder_;
   SharedAssetIndex& index_;
 };
 

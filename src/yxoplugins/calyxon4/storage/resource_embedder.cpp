@@ -17,6 +17,7 @@
 #include "rux/common/archive/string.h"
 #include "rux/common/file_archive.h"
 #include "rux/common/fsutility.h"
+#include "rux/common/path.h"
 
 namespace quorvane::platform::assets {
 namespace {
@@ -89,10 +90,36 @@ void ResourceEmbedder::WriteResourceValue(PropertyBase& property, std::string_vi
   }
 }
 
-bool ResourceEmbedder::IsWanted(const PropertyBase& property, std::string_view path) const {
+bool ResourceEmbedder::CanHoldFilesOf(const PropertyTableImp& asset, std::string_view owner_name,
+                                      std::size_t room) const {
+  if (!package_.Has(EmbedOption::kEmbed)) return true;
+  for (const GroupId id : kStoredGroups) {
+    for (const PropertyGroup::Entry& entry : asset.Group(id)) {
+      const PropertyBase& property = entry.property();
+      if (property.GetType() != PropertyValueType::Uri) continue;
+      const std::span<const rux::string> paths = property.Items<rux::string>();
+      for (std::size_t index = 0; index < paths.size(); ++index) {
+        if (!MayEmbed(property, paths[index])) continue;
+        const rux::string local_path = rux::fs::to_rux_path(WithoutFileScheme(paths[index]));
+        const ResourcePlace place =
+            PlaceOf({owner_name, property.name(), index}, rux::fs::last_name(local_path));
+        if (!CanHoldEntriesOf(place, room)) return false;
+      }
+    }
+  }
+  return true;
+}
+
+/// Whether the options let a file of that value in, if the host wants it.
+bool ResourceEmbedder::MayEmbed(const PropertyBase& property, std::string_view path) const {
   if (path.empty() || HasAssetUriPrefix(path)) return false;
-  if (package_.Has(EmbedOption::kThumbnailsOnly)) return property.name() == kThumbnailProperty;
-  return package_.Has(EmbedOption::kEverything) || ShouldEmbedFile(property, path, manager_);
+  return !package_.Has(EmbedOption::kThumbnailsOnly) || property.name() == kThumbnailProperty;
+}
+
+bool ResourceEmbedder::IsWanted(const PropertyBase& property, std::string_view path) const {
+  if (!MayEmbed(property, path)) return false;
+  return package_.Has(EmbedOption::kThumbnailsOnly) || package_.Has(EmbedOption::kEverything) ||
+         ShouldEmbedFile(property, path, manager_);
 }
 
 std::optional<FoundFile> ResourceEmbedder::ResolvePath(std::string_view path) const {

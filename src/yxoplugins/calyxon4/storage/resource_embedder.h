@@ -40,6 +40,11 @@ class ResourceEmbedder {
   /// embedded.
   void WriteResourceValue(PropertyBase& property, std::string_view owner_name, rux::archive::writer& out);
 
+  /// Whether the package can hold the entries of every file that EmbedResource() may store for the values of
+  /// `asset` once it is called `owner_name`, with `room` bytes to spare in that name. It judges each file
+  /// that a value names by its name, whether or not it is there, as it may be by the next commit.
+  bool CanHoldFilesOf(const PropertyTableImp& asset, std::string_view owner_name, std::size_t room) const;
+
  private:
   using TextMap = std::map<rux::string, rux::string, rux::name_less>;
 
@@ -50,6 +55,7 @@ class ResourceEmbedder {
     std::uint64_t index;
   };
 
+  bool MayEmbed(const PropertyBase& property, std::string_view path) const;
   bool IsWanted(const PropertyBase& property, std::string_view path) const;
   std::optional<FoundFile> ResolvePath(std::string_view path) const;
   std::optional<FoundFile> ResolveFileReference(std::string_view path) const;

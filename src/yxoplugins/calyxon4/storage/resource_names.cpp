@@ -1,5 +1,6 @@
 #include "calyxon4/storage/resource_names.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,13 @@ bool IsUtf8(std::string_view text) {
   return true;
 }
 
+/// Whether the name is empty between two '/' or at either end. The package, like other tools, would put the
+/// files of "a//b", "/a" or "a/" where those of "a/b" or "a" go.
+bool HasEmptyName(std::string_view asset_name) {
+  return asset_name.empty() || asset_name.front() == '/' || asset_name.back() == '/' ||
+         asset_name.find("//") != std::string_view::npos;
+}
+
 /// The shortest entry of a file of an asset, but for the asset's name: a root, the resources folder, a
 /// property, an index and the file, each of one character where it has a choice.
 constexpr std::size_t kShortestEntryBesidesName =
@@ -66,6 +74,9 @@ bool FitsEntryNames(std::string_view asset_name) {
   // Encoding takes time, and only a name near the limit needs it.
   return fits(asset_name.size() * kMostEncodedBytesPerByte) || fits(UriEncodePath(asset_name).size());
 }
+
+/// The longer of the parts in every folder, which encoding leaves as they are.
+constexpr std::size_t kLongestFolderPart = std::max(kCorePart.size(), kConnectionsPart.size());
 
 /// An entry name in which `asset_name` stands as the package encodes it, as far as that decides where other
 /// tools extract the entry: of what the encoding changes, only '%' and '\' could count there.
@@ -88,15 +99,25 @@ std::string EntryNameForJudging(std::string_view asset_name) {
 rux::string ResourcePlace::Uri() const { return kAssetUriPrefix + folder + "/" + link_name; }
 
 bool CanHoldResourcesOf(std::string_view asset_name) {
-  if (!IsUtf8(asset_name)) return false;
+  if (!IsUtf8(asset_name) || HasEmptyName(asset_name)) return false;
   std::size_t levels = kResourceFolderLevels;
   for (const std::string_view name : rux::token_range(asset_name, '/')) {
-    if (name.empty()) continue;
     if (name == "." || name == ".." || !IsUserPath(name)) return false;
     ++levels;
   }
   if (levels >= torvek::fs::kMaxPathDepth) return false;
   return FitsEntryNames(asset_name) && torvek::fs::is_contained_name(EntryNameForJudging(asset_name));
+}
+
+bool CanHoldEntriesOf(const ResourcePlace& place, std::size_t room) {
+  const auto fits = [room](std::size_t file_size, std::size_t folder_size) {
+    const std::size_t longest =
+        std::max(file_size, folder_size + std::string_view("/").size() + kLongestFolderPart);
+    return room <= kLongestEntryName && longest <= kLongestEntryName - room;
+  };
+  // Encoding takes time, and only a place near the limit needs it.
+  return fits(place.file.size() * kMostEncodedBytesPerByte, place.folder.size() * kMostEncodedBytesPerByte) ||
+         fits(UriEncodePath(place.file).size(), UriEncodePath(place.folder).size());
 }
 
 rux::string StoredResourceName(std::string_view file_name) {

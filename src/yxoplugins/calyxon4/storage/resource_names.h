@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -19,14 +20,19 @@ struct ResourcePlace {
   rux::string Uri() const;
 };
 
+/// Whether a zip can hold the names of the entries that a file at `place` brings into the package, once it
+/// has encoded them, with `room` bytes to spare in each: that of the file and those of the parts that
+/// describe its folder.
+bool CanHoldEntriesOf(const ResourcePlace& place, std::size_t room);
+
 /// `file_name` with "%23" for each '#', and '_' for the '.' before its extension: brick.jpg is brick_jpg.
 rux::string StoredResourceName(std::string_view file_name);
 
-/// Whether the package can hold the folders of the files embedded for an asset of that name: it is UTF-8, and
-/// the names between its '/' are neither "." nor ".." nor those of the parts in which a package describes
-/// itself, and are not too many; and the names of the entries of those files are ones that every tool
-/// extracts into its own folder (no empty component, and none of "." or ".." where '\' separates too, also
-/// once percent-decoded).
+/// Whether the package can hold the folders of the files embedded for an asset of that name, apart from those
+/// of every other name: it is UTF-8, and the names between its '/' are not empty (nor at either end), neither
+/// "." nor ".." nor those of the parts in which a package describes itself, and are not too many; and the
+/// names of the entries of those files are ones that every tool extracts into its own folder (none of "." or
+/// ".." where '\' separates too, also once percent-decoded).
 bool CanHoldResourcesOf(std::string_view asset_name);
 
 /// The place of the file called `stored_name` for element `index` of a property in the current layout.

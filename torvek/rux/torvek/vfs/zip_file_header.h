@@ -13,8 +13,9 @@
 #include "rux/common/string.h"
 #include "rux/torvek/vfs/ivfs.h"
 
-// The records of a zip: single disk, 32-bit sizes and offsets. Extra fields and comments are skipped when
-// read, and never written.
+// The records of a zip: single disk, 32-bit sizes and offsets. Extra fields and comments are never written,
+// and skipped when read, but for the sizes in the zip64 field of a local header that the central header
+// states as well.
 namespace torvek::fs {
 
 /// The source name in the messages about the records and the data of a zip.
@@ -79,15 +80,16 @@ void seek_entry_data(const file_header& header, rux::archive::iarchive& package)
 std::uint64_t largest_data_size(std::uint16_t method, std::uint64_t stored);
 
 /// Throws archive_runtime_error unless `package` can hold the entry as `header` describes it: a local header
-/// where it says, which agrees on both sizes unless it leaves them to a data descriptor, data that ends
-/// inside the package, and, if the entry is stored or deflated, no more uncompressed bytes than that data can
-/// give; a stored entry that is not encrypted gives exactly its data. Reads the local header only.
+/// where it says, which agrees on both sizes unless it leaves them to a data descriptor (a size of 0xFFFFFFFF
+/// there is the one in its zip64 field), data that ends inside the package, and, if the entry is stored or
+/// deflated, no more uncompressed bytes than that data can give; a stored entry that is not encrypted gives
+/// exactly its data. Reads the local header only, and its extra field only for a size of 0xFFFFFFFF.
 void check_entry_layout(const file_header& header, rux::archive::iarchive& package);
 
 /// Whether every tool extracts an entry of this name into the folder that it extracts to. It does not if the
-/// name starts with '/', '\' or a drive such as "C:", or has an empty, "." or ".." component when '\'
+/// name is empty, starts with '/', '\' or a drive such as "C:", or has a "." or ".." component when '\'
 /// separates components as '/' does; nor if, once percent-decoded, it starts with a separator or with a drive
-/// and a separator, or has a "." or ".." component. One '/' at the end marks a directory.
+/// and a separator, or has a "." or ".." component. An empty component, as in "a//b" or "a/", is dropped.
 bool is_contained_name(std::string_view name);
 
 /// A size or offset as the records hold it. Like the writers below, it throws archive_io_fatal_error for what

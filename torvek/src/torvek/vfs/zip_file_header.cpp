@@ -35,6 +35,10 @@ constexpr std::uint64_t kSearchedTail = 65536;
 /// No deflate stream grows by more than this when it is inflated: 258 bytes for each two bits.
 constexpr std::uint64_t kGreatestExpansion = 1032;
 
+/// A size field of a local header that leaves the size to the header's zip64 field.
+constexpr std::uint32_t kSizeInZip64Field = 0xFFFFFFFF;
+constexpr std::uint16_t kZip64FieldId = 0x0001;
+
 constexpr std::string_view kSeparators = "/\\";
 
 // The fixed parts of the three records, as they lie in the file.
@@ -63,6 +67,12 @@ struct central_fields {
   std::uint16_t internal_attributes = 0;
   std::uint32_t external_attributes;
   std::uint32_t local_header_offset;
+};
+
+/// The sizes that the zip64 field of a local header holds, in this order.
+struct local_zip64_sizes {
+  std::uint64_t uncompressed_size;
+  std::uint64_t compressed_size;
 };
 
 /// Between the signature and the length of the comment.
@@ -135,9 +145,47 @@ entry_fields load_local_fields(const file_header& header, iarchive& package) {
   return load_value<entry_fields>(local);
 }
 
+std::uint64_t local_extra_offset(const file_header& header, const entry_fields& local) {
+  return header.local_header_offset.value() + kLocalHeaderSize + local.name_length;
+}
+
 std::uint64_t data_offset(const file_header& header, const entry_fields& local) {
   // Many tools write another extra field here than in the central directory.
-  return header.local_header_offset.value() + kLocalHeaderSize + local.name_length + local.extra_length;
+  return local_extra_offset(header, local) + local.extra_length;
+}
+
+/// The sizes in the zip64 field of the local header; nothing if it has none that holds both.
+std::optional<local_zip64_sizes> load_local_zip64_sizes(const file_header& header, const entry_fields& local,
+                                                        iarchive& package) {
+  rux::buffer extra;
+  extra.set_size(local.extra_length);
+  if (!read_at(package, local_extra_offset(header, local), extra)) raise_data_lost();
+  buffer_in fields(extra);
+  constexpr std::size_t kFieldHeaderSize = 2 * sizeof(std::uint16_t);
+  while (!has_fewer_than(fields, kFieldHeaderSize)) {
+    const std::uint16_t id = load_u16(fields);
+    const std::uint16_t size = load_u16(fields);
+    if (has_fewer_than(fields, size)) break;
+    if (id == kZip64FieldId && size >= sizeof(local_zip64_sizes)) {
+      return load_value<local_zip64_sizes>(fields);
+    }
+    fields.seek(fields.offset() + size);
+  }
+  return std::nullopt;
+}
+
+/// Whether the local header states the sizes of the central one. A size field of kSizeInZip64Field stands for
+/// the size in the header's zip64 field, if it has one.
+bool has_central_sizes(const file_header& header, const entry_fields& local, iarchive& package) {
+  std::uint64_t compressed_size = local.compressed_size;
+  std::uint64_t uncompressed_size = local.uncompressed_size;
+  if (compressed_size == kSizeInZip64Field || uncompressed_size == kSizeInZip64Field) {
+    if (const std::optional<local_zip64_sizes> zip64 = load_local_zip64_sizes(header, local, package)) {
+      if (compressed_size == kSizeInZip64Field) compressed_size = zip64->compressed_size;
+      if (uncompressed_size == kSizeInZip64Field) uncompressed_size = zip64->uncompressed_size;
+    }
+  }
+  return compressed_size == header.compressed_size && uncompressed_size == header.uncompressed_size;
 }
 
 bool starts_with_drive(std::string_view name) {
@@ -148,18 +196,17 @@ bool starts_with_drive(std::string_view name) {
 /// How a name is judged: as it stands, or as a tool that percent-decodes names sees it.
 enum class name_reading { as_stored, decoded };
 
-/// is_contained_name() for one reading of the name. Decoded, only what leads out of the folder counts: a
-/// first separator, a drive with a separator behind it, or a "." or ".." component. The writer
-/// percent-encodes a library's name, so a ':' or '\' of that name shows only once decoded, and stays inside.
+/// is_contained_name() for one reading of the name. Decoded, a drive counts only with a separator behind it:
+/// the writer percent-encodes a library's name, so a ':' or '\' of that name shows only once decoded, and
+/// stays inside. An empty component stays inside in both readings, as every tool drops it.
 bool is_contained_form(std::string_view name, name_reading reading) {
   const bool decoded = reading == name_reading::decoded;
   const bool is_rooted =
       starts_with_drive(name) &&
       (!decoded || (name.size() > 2 && kSeparators.find(name[2]) != std::string_view::npos));
   if (name.empty() || kSeparators.find(name.front()) != std::string_view::npos || is_rooted) return false;
-  if (name.ends_with('/')) name.remove_suffix(1);
-  const auto is_contained_component = [&](std::string_view component) {
-    return (decoded || !component.empty()) && component != "." && component != "..";
+  const auto is_contained_component = [](std::string_view component) {
+    return component != "." && component != "..";
   };
   // A plain loop: names are short, and a search for either separator costs a call per character.
   std::size_t start = 0;
@@ -217,8 +264,11 @@ void read_central_file_header(buffer_in& directory, file_header& header) {
   header.local_header_offset = std::uint32_t{fields.local_header_offset};
   header.name = load_name(directory, fields.entry.name_length);
 
-  const bool is_directory = (fields.external_attributes & kDirectoryAttribute) != 0 ||
-                            (header.name.view().ends_with('/') && header.uncompressed_size == 0);
+  // Other tools go by the name alone, so the attribute on a file is damage, and its bytes are kept. Where a
+  // folder's name holds bytes, the attribute says which of the two it is.
+  const bool is_directory =
+      header.name.view().ends_with('/') &&
+      (header.uncompressed_size == 0 || (fields.external_attributes & kDirectoryAttribute) != 0);
   header.type = is_directory ? state_dir : state_file;
 
   const std::uint64_t skipped = std::uint64_t{fields.entry.extra_length} + fields.comment_length;
@@ -245,8 +295,7 @@ std::uint64_t largest_data_size(std::uint16_t method, std::uint64_t stored) {
 void check_entry_layout(const file_header& header, iarchive& package) {
   const entry_fields local = load_local_fields(header, package);
   const bool states_sizes = (local.flags & kDataDescriptorFlag) == 0;
-  const bool sizes_agree = !states_sizes || (local.compressed_size == header.compressed_size &&
-                                             local.uncompressed_size == header.uncompressed_size);
+  const bool sizes_agree = !states_sizes || has_central_sizes(header, local, package);
   const bool data_inside =
       data_offset(header, local) + header.compressed_size <= package.query_random()->size();
   // Other methods compress further; their entries cannot be read here, but they are kept.
