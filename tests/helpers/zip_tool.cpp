@@ -40,6 +40,29 @@ if sizes != 'local header':
         for header in headers:
             made.seek(header + 18)
             made.write(b'\xff' * 8)
+
+# An empty zip64 field in every central header, and a zip64 end record ahead of the plain one.
+if sizes == 'zip64 end':
+    with open(sys.argv[2], 'rb') as made:
+        data = made.read()
+    end = data.rindex(b'PK\x05\x06')
+    count, directory_size, directory_offset = struct.unpack('<HII', data[end + 10:end + 20])
+    directory, at = b'', directory_offset
+    for _ in range(count):
+        name_length, extra_length, comment_length = struct.unpack('<HHH', data[at + 28:at + 34])
+        fixed = data[at:at + 30] + struct.pack('<H', extra_length + 4) + data[at + 32:at + 46]
+        name_end = at + 46 + name_length
+        extra_end = name_end + extra_length
+        directory += fixed + data[at + 46:extra_end] + b'\x01\x00\x00\x00' + \
+            data[extra_end:extra_end + comment_length]
+        at = extra_end + comment_length
+    zip64_end = directory_offset + len(directory)
+    records = struct.pack('<IQHHIIQQQQ', 0x06064b50, 44, 45, 45, 0, 0, count, count, len(directory),
+                          directory_offset)
+    records += struct.pack('<IIQI', 0x07064b50, 0, zip64_end, 1)
+    records += struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, count, count, len(directory), directory_offset, 0)
+    with open(sys.argv[2], 'wb') as made:
+        made.write(data[:directory_offset] + directory + records)
 )";
 
 constexpr char kReadScript[] = R"(
@@ -62,9 +85,10 @@ std::string MakeZip(const std::vector<ZipEntry>& entries, ZipMethod method, ZipS
   std::string texts;
   for (const ZipEntry& entry : entries) texts += Counted(entry.name) + Counted(entry.content);
   const TempFolder folder;
-  const char* sizes_argument = sizes == ZipSizes::kLocalHeader       ? "local header"
-                               : sizes == ZipSizes::kLocalZip64Field ? "zip64"
-                                                                     : "descriptor";
+  const char* sizes_argument = sizes == ZipSizes::kLocalHeader         ? "local header"
+                               : sizes == ZipSizes::kLocalZip64Field   ? "zip64"
+                               : sizes == ZipSizes::kZip64EndRecords   ? "zip64 end"
+                                                                       : "descriptor";
   RunPython(kMakeScript, {folder.Write("texts", texts), folder / "made.zip",
                           method == ZipMethod::kStored ? "0" : "8", sizes_argument});
   return ReadFile(folder / "made.zip");

@@ -26,6 +26,9 @@ enum class ZipSizes {
   kLocalHeader,
   /// In a zip64 field of the local header, whose size fields hold 0xFFFFFFFF.
   kLocalZip64Field,
+  /// As kLocalZip64Field, with an empty zip64 field in every central header and a zip64 end record and its
+  /// locator ahead of the plain end record, which states the same.
+  kZip64EndRecords,
   /// As a writer that cannot seek leaves them: flag bit 3, 0xFFFFFFFF and a zip64 field without sizes in the
   /// local header, and a zip64 data descriptor behind the data.
   kZip64DataDescriptor,

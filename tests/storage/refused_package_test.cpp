@@ -44,8 +44,8 @@ class RefusedPackageTest : public StoredLibraryTest {
 
 TEST_F(RefusedPackageTest, SoundPackageOpensAndSaves) {
   const PackageFiles files = SoundFiles();
-  for (const ZipSizes sizes :
-       {ZipSizes::kLocalHeader, ZipSizes::kLocalZip64Field, ZipSizes::kZip64DataDescriptor}) {
+  for (const ZipSizes sizes : {ZipSizes::kLocalHeader, ZipSizes::kLocalZip64Field, ZipSizes::kZip64EndRecords,
+                               ZipSizes::kZip64DataDescriptor}) {
     folder_.Write(kFile, MakeZipOf(files, sizes));
     EXPECT_EQ(GetInteger(Preset(Open(kFile), "a"), "count"), 3);
     EXPECT_EQ(

@@ -306,6 +306,7 @@ TEST_F(ResourcesTest, PathsThatALibraryGivesTakeInOnlyFilesThatTheHostOffers) {
       const auto library = OpenForWriting(kFile);
       for (const auto& c : cases) EXPECT_TRUE(Replace(library, c.preset, Instantiate(library, c.preset)));
       AddPreset(library, "set by the host", NewNote(1, secret));
+      AddPreset(library, "set by the host through a link", NewNote(1, Path("library.yxm/linked.txt")));
       EXPECT_TRUE(Save(library));
     }
 
@@ -321,10 +322,12 @@ TEST_F(ResourcesTest, PathsThatALibraryGivesTakeInOnlyFilesThatTheHostOffers) {
     EXPECT_EQ(ReadResource(library, alias), "library.yxm/sub/own.txt");
     EXPECT_EQ(ReadResource(library, FileOf(library, "through a link in a folder of the host")),
               "elsewhere/host.txt");
+    // What the host sets embeds, links and all.
     EXPECT_EQ(ReadResource(library, FileOf(library, "set by the host")), "private/secret.txt");
+    EXPECT_EQ(ReadResource(library, FileOf(library, "set by the host through a link")), "private/secret.txt");
     const PackageFiles stored = Saved();
     EXPECT_EQ(
-        std::ranges::count(stored, std::string("private/secret.txt"), &PackageFiles::value_type::second), 1);
+        std::ranges::count(stored, std::string("private/secret.txt"), &PackageFiles::value_type::second), 2);
   }
 }
 

@@ -136,7 +136,7 @@ TEST(ZipLoad, DirectoryEntriesAreKnownByTheirSlash) {
   EXPECT_TRUE(by_slash.fs.entryState("empty").is_dir());
   EXPECT_EQ(Get(by_slash.fs, "late/f"), "y");
 
-  // The folder attribute makes no folder of a file, as no other tool takes it for one.
+  // The folder attribute makes no folder of a file that holds data, as no other tool takes it for one.
   const auto with_folder_attribute = [](const std::string& zip) {
     return Patched(zip, kCentralHeader, 38, U32(FieldOf(zip, 38) | 0x10));
   };
@@ -145,8 +145,10 @@ TEST(ZipLoad, DirectoryEntriesAreKnownByTheirSlash) {
   MemoryZip rewritten(MemoryZip(marked_file).Committed());
   EXPECT_EQ(Get(rewritten.fs, "f"), "data");
   EXPECT_TRUE(rewritten.fs.entryState("e").is_file());
-  EXPECT_THAT(Loading(with_folder_attribute(MakeZip({{"d", ""}, {"d/f", "x"}}))),
-              ThrowsAt<not_all_parent_are_dir>(163));
+  // Where the attribute alone marks a folder, the entry is empty.
+  MemoryZip marked_folder(with_folder_attribute(MakeZip({{"d", ""}, {"d/f", "x"}})));
+  EXPECT_TRUE(marked_folder.fs.entryState("d").is_dir());
+  EXPECT_EQ(Get(marked_folder.fs, "d/f"), "x");
 
   // A name that ends in '/' and holds bytes is a folder only by the attribute.
   EXPECT_EQ(Extract(MakeZip({{"has data/", "x"}}), "has data"), "x");
@@ -159,7 +161,8 @@ TEST(ZipLoad, SizesInALocalZip64FieldAreThoseOfTheEntry) {
   const std::string text(1000, 't');
   for (const test::ZipMethod method : {test::ZipMethod::kStored, test::ZipMethod::kDeflated}) {
     for (const test::ZipSizes sizes :
-         {test::ZipSizes::kLocalZip64Field, test::ZipSizes::kZip64DataDescriptor}) {
+         {test::ZipSizes::kLocalZip64Field, test::ZipSizes::kZip64EndRecords,
+          test::ZipSizes::kZip64DataDescriptor}) {
       const std::string zip = MakeZip({{"d/text", text}, {"d/empty", ""}}, method, sizes);
       EXPECT_EQ(Extract(zip, "d/text"), text);
       MemoryZip changed(zip);
