@@ -1,8 +1,13 @@
 #include "platform/os/file.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include "platform/os/system_call.h"
 
@@ -21,6 +26,31 @@ off_t ToOffset(std::uint64_t offset) { return static_cast<off_t>(offset); }
 int RefusalOf(const EntryStatus& status) {
   if (status.kind == EntryKind::kFolder) return EISDIR;
   return status.kind == EntryKind::kFile ? EACCES : EINVAL;
+}
+
+/// Whether no claim of space can get more than the file system counts as free. Elsewhere that count can be
+/// an estimate (btrfs), or missing (tmpfs without a size, many FUSE file systems), or leave out blocks that
+/// the file system takes back from other files when it runs short (XFS).
+bool CountsFreeSpaceExactly(const struct statfs& disk) { return disk.f_type == EXT4_SUPER_MAGIC; }
+
+/// The reason for which claiming the first `size` bytes of the file, which is `before`, is bound to fail; 0
+/// if it may succeed, or if the system cannot tell. Touches nothing.
+int ForeseenRefusal(const Descriptor& descriptor, const EntryStatus& before, std::uint64_t size) {
+  // Beyond this limit the system neither makes a file longer nor writes to it.
+  rlimit limit;
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur) {
+    return EFBIG;
+  }
+  struct statfs disk;
+  if (::fstatfs(descriptor.get(), &disk) != 0 || !CountsFreeSpaceExactly(disk)) return 0;
+  // What the file holds beyond `size`, or for the system's records of it, counts as held within, so that the
+  // growth is never overstated.
+  const std::uint64_t growth = size - std::min(size, before.allocated);
+  // The count takes in what is kept back for some users. Who they are cannot be told here, so the caller may
+  // be one of them.
+  const std::uint64_t room =
+      static_cast<std::uint64_t>(disk.f_bfree) * static_cast<std::uint64_t>(disk.f_frsize);
+  return growth > room ? ENOSPC : 0;
 }
 
 }  // namespace
@@ -82,6 +112,10 @@ bool File::Reserve(std::uint64_t size) {
   if (size == 0) return true;
   const std::optional<EntryStatus> before = Status();
   if (!before) return false;
+  if (const int refusal = ForeseenRefusal(descriptor_, *before, size)) {
+    errno = refusal;
+    return false;
+  }
 
   int error = EINTR;
   while (error == EINTR) error = ::posix_fallocate(descriptor_.get(), 0, ToOffset(size));

@@ -36,9 +36,13 @@ class File {
   /// Cuts the file, or extends it with zeros.
   [[nodiscard]] bool Truncate(std::uint64_t size);
 
-  /// Claims disk space for the first `size` bytes, extending a shorter file. After a failure the file has its
-  /// old length, and its old time of modification unless it belongs to another user: some file systems move
-  /// the time even when they claim nothing, and only the owner may set it back.
+  /// Claims disk space for the first `size` bytes, extending a shorter file. Fails without touching the file
+  /// where that is plain: with EFBIG if the process may not write that far, and with ENOSPC if the file lacks
+  /// more than the disk has free for anyone, on file systems that count that exactly (ext2, ext3, ext4).
+  /// After any other failure the file has its old length, and its old time of modification unless it belongs
+  /// to another user: some file systems, ext4 among them, move the time even when they claim nothing, and
+  /// only the owner may set it back. On ext4 that happens where a quota is exceeded, where the disk fills up
+  /// meanwhile, or where the only free room is kept back for other users (as for root).
   [[nodiscard]] bool Reserve(std::uint64_t size);
 
   /// Waits until what was written is on the disk.

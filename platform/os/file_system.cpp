@@ -16,6 +16,9 @@ namespace {
 
 constexpr int kMostLinksInARow = 40;
 
+/// The unit of st_blocks, whatever the blocks of the file system.
+constexpr std::uint64_t kBytesPerCountedBlock = 512;
+
 EntryKind KindOf(mode_t mode) {
   if (S_ISREG(mode)) return EntryKind::kFile;
   if (S_ISDIR(mode)) return EntryKind::kFolder;
@@ -31,6 +34,7 @@ EntryStatus ToEntryStatus(const struct stat& record) {
   const auto size = static_cast<std::uint64_t>(record.st_size);
   return {.kind = KindOf(record.st_mode),
           .size = size,
+          .allocated = static_cast<std::uint64_t>(record.st_blocks) * kBytesPerCountedBlock,
           .read_only = (record.st_mode & S_IWUSR) == 0,
           .version = {record.st_dev, record.st_ino, size, record.st_mtim.tv_sec, record.st_mtim.tv_nsec}};
 }

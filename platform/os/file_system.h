@@ -30,6 +30,7 @@ struct FileVersion {
 struct EntryStatus {
   EntryKind kind;
   std::uint64_t size;
+  std::uint64_t allocated;  ///< Bytes of disk held for its content and the system's records of it.
   bool read_only;  ///< The owner's write bit is clear. This also binds root, whom the system lets write.
   FileVersion version;
 };

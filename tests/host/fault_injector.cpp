@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/vfs.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -18,6 +19,7 @@ namespace {
 constexpr std::size_t kBytesPerStutter = 7;
 
 FaultInjector* injector = nullptr;
+const ReportedRoom* reported_room = nullptr;
 
 enum class CallKind { kPlain, kInterruptible, kTransfer, kAllocation };
 
@@ -46,6 +48,13 @@ Result CallSystem(const char* name, Arguments... arguments) {
 FaultInjector::FaultInjector(Fault fault, std::size_t turn) : fault_(fault), turn_(turn) { injector = this; }
 
 FaultInjector::~FaultInjector() { injector = nullptr; }
+
+ReportedRoom::ReportedRoom(std::uint64_t free_blocks, std::uint64_t available_blocks)
+    : free_blocks_(free_blocks), available_blocks_(available_blocks) {
+  reported_room = this;
+}
+
+ReportedRoom::~ReportedRoom() { reported_room = nullptr; }
 
 /// One call on its way to the system.
 class Interceptor {
@@ -164,6 +173,16 @@ INTERCEPT(int, posix_fallocate, (int file, off_t offset, off_t size)) {
   }
   if (call.Fails()) return errno;
   return CallSystem<int>("posix_fallocate", file, offset, size);
+}
+
+INTERCEPT(int, fstatfs, (int file, struct statfs* disk)) {
+  if (Interceptor("fstatfs", CallKind::kPlain).Fails()) return -1;
+  const int result = CallSystem<int>("fstatfs", file, disk);
+  if (result == 0 && reported_room) {
+    disk->f_bfree = reported_room->free_blocks();
+    disk->f_bavail = reported_room->available_blocks();
+  }
+  return result;
 }
 
 INTERCEPT(DIR*, opendir, (const char* path)) {

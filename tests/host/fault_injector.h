@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -46,6 +47,23 @@ class FaultInjector {
   bool just_interrupted_ = false;
   std::string_view victim_;
   std::vector<std::string_view> completed_calls_;
+};
+
+/// While it lives, fstatfs() tells that the disk has `free_blocks` free, of which a user whom the file system
+/// does not favour may take `available_blocks`. What the disk really holds stays as it is.
+class ReportedRoom {
+ public:
+  ReportedRoom(std::uint64_t free_blocks, std::uint64_t available_blocks);
+  ReportedRoom(const ReportedRoom&) = delete;
+  ReportedRoom& operator=(const ReportedRoom&) = delete;
+  ~ReportedRoom();
+
+  std::uint64_t free_blocks() const { return free_blocks_; }
+  std::uint64_t available_blocks() const { return available_blocks_; }
+
+ private:
+  const std::uint64_t free_blocks_;
+  const std::uint64_t available_blocks_;
 };
 
 }  // namespace test

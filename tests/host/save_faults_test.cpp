@@ -1,6 +1,9 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <regex>
@@ -29,6 +32,9 @@ using Content = std::map<std::string, std::pair<double, std::string>>;
 
 constexpr char kFile[] = "library/materials.zip";
 constexpr std::uint32_t kEmbed = 1;
+
+/// The unit of st_blocks.
+constexpr std::uintmax_t kBytesPerCountedBlock = 512;
 
 /// A save allocates too often to try every turn.
 constexpr std::size_t kAllocationStep = 293;
@@ -328,31 +334,46 @@ TEST_F(ReopenFaultsTest, AFailedCallMakesReopeningForWritingAnswerNull) {
   }
 }
 
-using OverwriteFaultsTest = DemoSchemasTest;
+/// A library in a folder that users other than root cannot write, so that their saves overwrite the file.
+class OverwriteFaultsTest : public DemoSchemasTest {
+ protected:
+  using perms = std::filesystem::perms;
+
+  OverwriteFaultsTest() {
+    std::filesystem::create_directory(Path("library"));
+    {
+      const auto library =
+          Hold(Required(manager().CreateAssetLibrary(Utf8(Path(kFile)), Utf8("Materials"), 0), kFile));
+      EXPECT_TRUE(AddPreset(library, "Red", NewInstance()) && Save(library));
+    }
+    std::filesystem::create_directory(temporary_root_);
+    permissions(temporary_root_, perms::all);
+    permissions(folder_.path(), perms{0755});
+    permissions(Path("library"), perms{0555});
+  }
+
+  ~OverwriteFaultsTest() override { permissions(Path("library"), perms::owner_all); }
+
+  /// In a child process of such a user, opens the library for writing, and answers what `work` does with it.
+  bool AsAnotherUser(const std::function<bool(const Held<IAssetLibrary>&)>& work) {
+    return ChildProcess([&] {
+             const ScopedVariable temporary_folders("TMPDIR", temporary_root_);
+             // A manager makes its temporary folder when it first needs one.
+             RestartManager();
+             LoadDemoSchemas();
+             GiveUpRoot();
+             return work(Hold(manager().OpenAssetLibraryForWriting(Utf8(Path(kFile)))));
+           })
+        .Succeeded();
+  }
+
+  const std::string temporary_root_ = Path("temporary");
+};
 
 TEST_F(OverwriteFaultsTest, AReservationThatFailsPartWayLeavesTheLibrarySavable) {
-  using std::filesystem::perms;
-  std::filesystem::create_directory(Path("library"));
-  {
-    const auto library =
-        Hold(Required(manager().CreateAssetLibrary(Utf8(Path(kFile)), Utf8("Materials"), 0), kFile));
-    ASSERT_TRUE(AddPreset(library, "Red", NewInstance()) && Save(library));
-  }
-  const std::string temporary_root = Path("temporary");
-  std::filesystem::create_directory(temporary_root);
-  permissions(temporary_root, perms::all);
-  // Only the owner of a file may set its time back. The folder makes a save overwrite the file.
+  // Only the owner of a file may set its time back.
   ASSERT_EQ(chown(Path(kFile).c_str(), kUnprivilegedUser, kUnprivilegedUser), 0);
-  permissions(folder_.path(), perms{0755});
-  permissions(Path("library"), perms{0555});
-
-  ChildProcess writer([&] {
-    const ScopedVariable temporary_folders("TMPDIR", temporary_root);
-    // A manager makes its temporary folder when it first needs one.
-    RestartManager();
-    LoadDemoSchemas();
-    GiveUpRoot();
-    const auto library = Hold(manager().OpenAssetLibraryForWriting(Utf8(Path(kFile))));
+  EXPECT_TRUE(AsAnotherUser([&](const Held<IAssetLibrary>& library) {
     // A call that fails may do no harm; then the next save has a preset more to make room for.
     for (std::size_t turn = 0; library && AddPreset(library, "Blue" + std::to_string(turn), NewInstance());
          ++turn) {
@@ -369,13 +390,60 @@ TEST_F(OverwriteFaultsTest, AReservationThatFailsPartWayLeavesTheLibrarySavable)
       if (injector.victim().empty()) return false;
     }
     return false;
-  });
-  EXPECT_TRUE(writer.Succeeded());
+  }));
   permissions(Path("library"), perms::owner_all);
   // The child has removed the temporary folder of the manager that it inherited.
   RestartManager();
   EXPECT_THAT(PresetNames(Open(kFile)),
               testing::AllOf(testing::Contains("Red"), testing::SizeIs(testing::Gt(1))));
+}
+
+TEST_F(OverwriteFaultsTest, ASaveThatTheDiskPlainlyHasNoRoomForLeavesAnotherUsersFileAsItWas) {
+  if (RunTool({"stat", "-f", "-c", "%T", Path("library")}).output != "ext2/ext3\n") {
+    GTEST_SKIP() << "Only the ext file systems count their free blocks exactly.";
+  }
+  permissions(Path(kFile), perms{0666});
+  struct Disk {
+    const char* name;
+    std::uint64_t free_blocks;
+    std::uint64_t available_blocks;
+    bool has_room;
+    const char* presets;  ///< What the writer names those that it adds.
+  };
+  // What the file system keeps back for some users (as for root) may be the writer's.
+  constexpr Disk kDisks[] = {{"full", 0, 0, false, "Blue"},
+                             {"full for all but some users", 1 << 30, 0, true, "Green"}};
+  for (const Disk& disk : kDisks) {
+    SCOPED_TRACE(disk.name);
+    EXPECT_TRUE(AsAnotherUser([&](const Held<IAssetLibrary>& library) {
+      struct stat record;
+      if (stat(Path(kFile).c_str(), &record) != 0) return false;
+      const auto held = static_cast<std::uintmax_t>(record.st_blocks) * kBytesPerCountedBlock;
+      for (std::size_t turn = 0;
+           library && AddPreset(library, disk.presets + std::to_string(turn), NewInstance()); ++turn) {
+        const std::string bytes = ReadFile(Path(kFile));
+        const auto modified = std::filesystem::last_write_time(Path(kFile));
+        std::string failure;
+        try {
+          const ReportedRoom room(disk.free_blocks, disk.available_blocks);
+          if (!Save(library)) return false;
+        } catch (const std::exception& refusal) {
+          failure = refusal.what();
+        }
+        if (!failure.empty()) {
+          return !disk.has_room && failure.ends_with(Path(kFile) + ": " + std::strerror(ENOSPC)) &&
+                 ReadFile(Path(kFile)) == bytes &&
+                 std::filesystem::last_write_time(Path(kFile)) == modified && Save(library);
+        }
+        // Until the file outgrows the blocks that it held, a save needs no room.
+        if (std::filesystem::file_size(Path(kFile)) > held) return disk.has_room;
+      }
+      return false;
+    }));
+  }
+  permissions(Path("library"), perms::owner_all);
+  RestartManager();
+  EXPECT_THAT(PresetNames(Open(kFile)), testing::IsSupersetOf({"Blue0", "Green0"}));
 }
 
 TEST(FaultInjectorTest, InterceptsEveryFileCallThatTheLibraryImports) {

@@ -388,8 +388,7 @@ TEST_F(UnwritableFolderTest, InAFolderThatCannotBeWrittenASaveStillOverwritesThe
 }
 
 TEST_F(UnwritableFolderTest, ASaveThatFoundNoRoomLeavesTheLibrarySavableByEveryWriter) {
-  // Only the owner of a file may set its time back, which some file systems move even when they find no room.
-  ASSERT_EQ(chown(Path(kFile).c_str(), kUnprivilegedUser, kUnprivilegedUser), 0);
+  if (geteuid() != 0) GTEST_SKIP() << "Only root can hand the file from one user to another.";
   const std::string before = Bytes();
   // The file has to grow for the preset that is added, and cannot.
   const auto fails_for_lack_of_room = [&](AssetLibraryManager& owner, IAssetLibrary* library) {
@@ -401,16 +400,25 @@ TEST_F(UnwritableFolderTest, ASaveThatFoundNoRoomLeavesTheLibrarySavableByEveryW
       return std::string_view(failure.what()).ends_with(Path(kFile) + Reason(EFBIG));
     }
   };
-  auto writer = TryOpen(kFile, false, true);
-  EXPECT_TRUE(AddAsAnotherUser("refused", fails_for_lack_of_room));
-  EXPECT_EQ(Bytes(), before);
-  EXPECT_TRUE(AddPreset(writer, "mine", NewInstance()) && Save(writer));
-  writer.reset();
+  // Some file systems move a file's time even when they find no room, and only its owner may set it back.
+  for (const uid_t file_owner : {kUnprivilegedUser, uid_t{0}}) {
+    SCOPED_TRACE(file_owner == kUnprivilegedUser ? "the failing writer owns the file"
+                                                 : "another user owns it");
+    folder_.Write(kFile, before);
+    ASSERT_EQ(chown(Path(kFile).c_str(), file_owner, file_owner), 0);
+    auto writer = TryOpen(kFile, false, true);
+    EXPECT_TRUE(AddAsAnotherUser("refused", fails_for_lack_of_room));
+    EXPECT_EQ(Bytes(), before);
+    ReportLog log;
+    EXPECT_TRUE(AddPreset(writer, "mine", NewInstance()) && Save(writer));
+    EXPECT_THAT(log.TakeErrors(), ElementsAre());
+    writer.reset();
 
-  EXPECT_TRUE(AddAsAnotherUser("added", [&](AssetLibraryManager& owner, IAssetLibrary* library) {
-    return fails_for_lack_of_room(owner, library) && owner.SaveAssetLibrary(library);
-  }));
-  EXPECT_THAT(PresetNames(Open(kFile)), ElementsAre("added", "first", "mine"));
+    EXPECT_TRUE(AddAsAnotherUser("added", [&](AssetLibraryManager& owner, IAssetLibrary* library) {
+      return fails_for_lack_of_room(owner, library) && owner.SaveAssetLibrary(library);
+    }));
+    EXPECT_THAT(PresetNames(Open(kFile)), ElementsAre("added", "first", "mine"));
+  }
 }
 
 TEST_F(LibraryFileTest, AHeldLockKeepsOutEveryOtherWriter) {

@@ -235,6 +235,11 @@ TEST_F(ReplaceFileTest, InAReadOnlyFolderOverwritesOnlyWhenThereIsRoom) {
 
   EXPECT_FALSE(replaces_with(std::string(1001, 'x')));
   ExpectOnlyTheOldFile();
+  // Nothing can be written beyond the limit, even where the file is longer already.
+  const std::string longer(1002, 'o');
+  folder_.Write("library", longer);
+  EXPECT_FALSE(replaces_with(std::string(1001, 'x')));
+  EXPECT_EQ(test::ReadFile(path_), longer);
   EXPECT_TRUE(replaces_with("new"));
   EXPECT_EQ(test::ReadFile(path_), "new");
 }
