@@ -379,6 +379,18 @@ TEST_F(CommitTest, DamagedLibraryIsRefusedOrKeptButNeverOverwritten) {
       {"folder attribute on a package part",
        [](PackageFiles& files) { files["[Content_Types].xml"] = "<Types/>"; }, true, nullptr, nullptr,
        "[Content_Types].xml"},
+      {"folder attribute on a folder's properties",
+       [](PackageFiles& files) {
+         files["lib/core.xml"] =
+             R"(<root version="1" name="root"><group name="content">)"
+             R"(<node name="asset" class="schema.quorvane.package.1.asset"/></group></root>)";
+       },
+       true, nullptr, nullptr, "lib/core.xml"},
+      {"folder attribute on a folder's connections",
+       [](PackageFiles& files) {
+         files["lib/cnx.xml"] = R"(<root version="1" name="root"><group name="default"/></root>)";
+       },
+       true, nullptr, nullptr, "lib/cnx.xml"},
       {"lost iterator store", [](PackageFiles& files) { files.erase(kIteratorStoreFile); }, false},
       {"lost instance store", [](PackageFiles& files) { files.erase(kInstanceStoreFile); }, false},
       {"connected asset with a wrong length", SpoilConnectedAsset, true, "Cannot save the asset",
@@ -400,32 +412,38 @@ TEST_F(CommitTest, DamagedLibraryIsRefusedOrKeptButNeverOverwritten) {
        "DefinitionIteratorProperties.bin"},
   };
   for (const auto& damage : damages) {
-    SCOPED_TRACE(damage.name);
-    RestartManager();
-    PackageFiles files = LibraryToDamage();
-    damage.spoil(files);
-    std::string before = MakeZipOf(files);
-    if (damage.marked_as_folder) MarkAsFolder(before, damage.marked_as_folder);
-    folder_.Write(kFile, before);
+    for (const bool working_copy : {false, true}) {
+      SCOPED_TRACE(std::string(damage.name) + (working_copy ? " on a working copy" : " in place"));
+      RestartManager();
+      PackageFiles files = LibraryToDamage();
+      damage.spoil(files);
+      std::string before = MakeZipOf(files);
+      if (damage.marked_as_folder) MarkAsFolder(before, damage.marked_as_folder);
+      folder_.Write(kFile, before);
 
-    EXPECT_EQ(Hold(manager().OpenAssetLibrary(Utf8(Path(kFile)))) != nullptr, damage.opens);
-    if (const auto library = Hold(manager().OpenAssetLibraryForWriting(Utf8(Path(kFile)))); library) {
-      EXPECT_EQ(ReadResource(library, std::string("qel:?asset=/") + kEmbeddedFile), files.at(kEmbeddedFile));
-      EXPECT_TRUE(Replace(library, "a", Instantiate(library, "a")));
-      EXPECT_TRUE(AddPreset(library, "new", NewNote(13)));
-      if (damage.subject) {
-        ExpectRefusal(library, damage.subject, damage.detail);
+      const auto path = Utf8(Path(kFile));
+      EXPECT_EQ(Hold(manager().OpenAssetLibrary(path)) != nullptr, damage.opens);
+      if (const auto library = Hold(working_copy ? manager().OpenAssetLibraryWorkingCopyForWriting(path)
+                                                 : manager().OpenAssetLibraryForWriting(path));
+          library) {
+        EXPECT_EQ(ReadResource(library, std::string("qel:?asset=/") + kEmbeddedFile),
+                  files.at(kEmbeddedFile));
+        EXPECT_TRUE(Replace(library, "a", Instantiate(library, "a")));
+        EXPECT_TRUE(AddPreset(library, "new", NewNote(13)));
+        if (damage.subject) {
+          ExpectRefusal(library, damage.subject, damage.detail);
+        } else {
+          EXPECT_TRUE(Save(library));
+        }
       } else {
-        EXPECT_TRUE(Save(library));
+        EXPECT_FALSE(damage.opens);
       }
-    } else {
-      EXPECT_FALSE(damage.opens);
-    }
-    if (damage.subject || !damage.opens) {
-      EXPECT_EQ(ReadFile(Path(kFile)), before);
-    } else {
-      EXPECT_EQ(Saved().at(kEmbeddedFile), files.at(kEmbeddedFile));
-      ExpectNote(OpenAfresh(), "b", 12);
+      if (damage.subject || !damage.opens) {
+        EXPECT_EQ(ReadFile(Path(kFile)), before);
+      } else {
+        EXPECT_EQ(Saved().at(kEmbeddedFile), files.at(kEmbeddedFile));
+        ExpectNote(OpenAfresh(), "b", 12);
+      }
     }
   }
 }

@@ -129,7 +129,7 @@ TEST_P(ForeignZip, IsReadAndSurvivesAChange) {
                                    Entry{"d/changed", "new"}));
 }
 
-TEST(ZipLoad, DirectoryEntriesAreKnownByTheirSlash) {
+TEST(ZipLoad, DirectoryEntriesAreKnownByTheirSlashOrAsEmptyEntriesWithTheAttribute) {
   MemoryZip by_slash(
       MakeZip({{"/", ""}, {"early/", ""}, {"early/f", "x"}, {"late/f", "y"}, {"late/", ""}, {"empty/", ""}}));
   EXPECT_THAT(test::NamesIn(by_slash.fs), ElementsAre("early", "empty", "late"));
