@@ -2,13 +2,17 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <gmock/gmock.h>
 
 #include "calyxon4/storage/library_errors.h"
 #include "handmade_library.h"
+#include "helpers/host_stream.h"
 #include "helpers/package_format.h"
 #include "helpers/report_log.h"
+#include "helpers/serialization.h"
 #include "helpers/throws.h"
 
 namespace quorvane::platform::assets {
@@ -519,9 +523,22 @@ TEST_F(CommitTest, EntriesThatReadingSkipsAreKeptWithTheRecordsTheyName) {
 
 /// Notes of one layout, so that the record of either decodes with the other's tail. By the instance store:
 /// "a" in the blocks 0 and 1, "b" in 2 and 3, "c" in 4; by the iterator store, in the blocks 0, 1 and 2.
-PackageFiles LibraryOfLikeNotes() {
-  return HandmadeLibrary(
-      {{"a", 11, {}, std::string(150, 'x')}, {"b", 12, {}, std::string(150, 'y')}, {"c", 13}});
+std::vector<Note> LikeNotes() {
+  return {{"a", 11, {}, std::string(150, 'x')}, {"b", 12, {}, std::string(150, 'y')}, {"c", 13}};
+}
+
+PackageFiles LibraryOfLikeNotes() { return HandmadeLibrary(LikeNotes()); }
+
+/// The same as a serialized stream of instances, whose records name a definition too; in the same blocks.
+PackageFiles StreamOfLikeNotes() {
+  PackageFiles files = LibraryOfLikeNotes();
+  std::string& store = files[kInstanceStoreFile];
+  store.clear();
+  for (const Note& note : LikeNotes()) {
+    const std::string names = Counted(note.schema) + Counted(note.name);
+    AppendRecord(store, Replaced(InstanceRecord(note, {}), names, names + Counted("note")));
+  }
+  return files;
 }
 
 TEST_F(CommitTest, PresetsThatShareRecordsAreDamagedAndTheOthersCopyAsBefore) {
@@ -576,6 +593,137 @@ TEST_F(CommitTest, PresetsThatShareRecordsAreDamagedAndTheOthersCopyAsBefore) {
       }
     }
   }
+}
+
+TEST_F(CommitTest, SharedPresetIsDamagedInWhicheverCopyIsMadeFirst) {
+  // The first block of "b" leads into the tail of "a", as above; "c" is sound.
+  const auto spoil = [](PackageFiles& files) { files[kInstanceStoreFile][kBlockOffset[2]] ^= 2; };
+  int libraries = 0;
+  const struct {
+    const char* name;
+    std::function<bool(const Held<IAssetInstance>& instance, const std::string& preset)> save_a_copy;
+  } first_copies[] = {
+      {"instance stored in another library",
+       [&](const Held<IAssetInstance>& instance, const std::string& preset) {
+         const auto other = Create(std::to_string(++libraries) + ".zip");
+         return AddPreset(other, preset, instance) && Save(other);
+       }},
+      {"clone of the instance stored in another library",
+       [&](const Held<IAssetInstance>& instance, const std::string& preset) {
+         const auto other = Create(std::to_string(++libraries) + ".zip");
+         return AddPreset(other, preset, Hold(Required(instance->Clone(), "a clone"))) && Save(other);
+       }},
+      {"instance serialized",
+       [&](const Held<IAssetInstance>& instance, const std::string&) {
+         const auto serializer = Hold(Required(manager().CreateAssetSerializer({}), "a serializer"));
+         Register(serializer, instance);
+         HostStream stream;
+         return serializer->Serialize(&stream);
+       }},
+  };
+  for (const auto& copy : first_copies) {
+    for (const auto& [preset, count, damaged] : {std::tuple("b", 12, true), std::tuple("c", 13, false)}) {
+      SCOPED_TRACE(std::string(copy.name) + " of " + preset);
+      InstallSpoiled(LibraryOfLikeNotes(), spoil);
+      const auto library = Open(kFile);
+      ExpectNote(library, preset, count);
+      const auto instance = Instantiate(library, preset);
+      EXPECT_EQ(GetInteger(instance, "count"), count);
+
+      ReportLog log;
+      EXPECT_EQ(copy.save_a_copy(instance, preset), !damaged);
+      if (damaged) {
+        EXPECT_THAT(log.errors(), ElementsAre(HasSubstr("could not be read")));
+      }
+    }
+  }
+}
+
+TEST_F(CommitTest, SharedPresetHeldPastLeavingItsLibraryIsDamagedInCopies) {
+  // "b" names the instance record of "a"; "c" is sound.
+  const auto spoil = [](PackageFiles& files) {
+    files[kContentsFile] = Replaced(files[kContentsFile], ContentsEntry("b", 1, 2, "NoteSchema"),
+                                    ContentsEntry("b", 1, 0, "NoteSchema"));
+  };
+  const struct {
+    const char* name;
+    bool working_copy;
+    std::function<void(const Held<IAssetLibrary>& library)> leave;
+  } departures[] = {
+      {"removed, and the library saved and reopened", false,
+       [&](const Held<IAssetLibrary>& library) {
+         EXPECT_TRUE(Remove(library, "b") && Remove(library, "c"));
+         EXPECT_TRUE(Save(library));
+         IAssetLibrary* traded = library.get();
+         EXPECT_EQ(manager().ReopenAssetLibraryReadOnly(traded), library.get());
+       }},
+      {"the working copy reloaded", true,
+       [](const Held<IAssetLibrary>& library) { EXPECT_TRUE(library->Reload()); }},
+  };
+  int libraries = 0;
+  for (const auto& departure : departures) {
+    SCOPED_TRACE(departure.name);
+    InstallSpoiled(LibraryOfLikeNotes(), spoil);
+    const auto path = Utf8(Path(kFile));
+    const auto library =
+        Hold(Required(departure.working_copy ? manager().OpenAssetLibraryWorkingCopyForWriting(path)
+                                             : manager().OpenAssetLibraryForWriting(path),
+                      kFile));
+    const auto shared = Preset(library, "b");
+    const auto sound = Preset(library, "c");
+    EXPECT_EQ(GetInteger(shared, "count"), 11);
+    departure.leave(library);
+
+    for (const auto& [name, preset, count, damaged] :
+         {std::tuple("b", &shared, 11, true), std::tuple("c", &sound, 13, false)}) {
+      SCOPED_TRACE(name);
+      const auto other = Create(std::to_string(++libraries) + ".zip");
+      EXPECT_TRUE(other->CopyAssetDefinition(preset->get(), nullptr));
+      ReportLog log;
+      EXPECT_EQ(Save(other), !damaged);
+      if (damaged) {
+        EXPECT_THAT(log.errors(), ElementsAre(HasSubstr("could not be read")));
+      } else {
+        EXPECT_EQ(GetInteger(Preset(other, name), "count"), count);
+      }
+    }
+  }
+}
+
+TEST_F(CommitTest, InstanceOfAStreamWhoseRecordIsSharedIsDamagedAfterTheReaderHasGone) {
+  PackageFiles files = StreamOfLikeNotes();
+  files[kInstanceStoreFile][kBlockOffset[2]] ^= 2;
+  for (const auto& [preset, count, damaged] : {std::tuple("b", 12, true), std::tuple("c", 13, false)}) {
+    SCOPED_TRACE(preset);
+    HostStream stream(MakeZipOf(files));
+    Held<IAssetInstance> instance;
+    {
+      const auto deserializer = Hold(manager().CreateAssetDeSerializer());
+      ASSERT_TRUE(deserializer->Open(&stream, nullptr));
+      instance = Hold(Required(deserializer->GetAsset(Utf8(preset)), preset));
+    }
+    EXPECT_EQ(GetInteger(instance, "count"), count);
+    const auto other = Create(std::string(preset) + ".zip");
+    ReportLog log;
+    EXPECT_EQ(AddPreset(other, preset, instance) && Save(other), !damaged);
+    if (damaged) {
+      EXPECT_THAT(log.errors(), ElementsAre(HasSubstr("could not be read")));
+    }
+  }
+}
+
+TEST_F(CommitTest, PresetsThatShareARecordAndWouldNeedWritingBlockTheSaveUntilRemoved) {
+  Install(HandmadeLibrary({{"a", 11}, {.name = "twin", .instance_id = 0}, {"c", 13}}));
+  {
+    const auto library = OpenForWriting(kFile);
+    AddInteger("NoteSchema", "Added", PropertyFlags::DefinitionIteratorData);
+    ExpectRefusal(library, "Cannot save the asset", "could not be read");
+    EXPECT_TRUE(Remove(library, "a") && Remove(library, "twin"));
+    EXPECT_TRUE(Save(library));
+  }
+  const auto library = OpenAfresh();
+  EXPECT_THAT(PresetNames(library), ElementsAre("c"));
+  ExpectNote(library, "c", 13);
 }
 
 TEST_F(CommitTest, LostStoreOfALibraryWithoutPresetsIsMadeAnew) {

@@ -48,7 +48,8 @@ class TreeMeter {
   std::unordered_map<const PropertyTableImp*, Size> sizes_;
 };
 
-AssetPtr CopyProperties(const PropertyTableImp& source, AssetKind kind) {
+AssetPtr CopyProperties(PropertyTableImp& source, AssetKind kind) {
+  source.ConfirmRecords();
   AssetPtr copy = CreateAssetByKind(source.context(), kind);
   copy->ShareReadOnlyGroup(source);
   for (const GroupId id : kStoredGroups) {
@@ -223,7 +224,7 @@ bool VisitConnectedCopyNames(const PropertyTableImp& asset, std::string_view nam
 
 enum class BaseChoice { kSourcesBase, kBaseOfSourcesBase };
 
-AssetPtr CopyDefinitionTree(const PropertyTableImp& source, torvek::Namespace space, rux::string name,
+AssetPtr CopyDefinitionTree(PropertyTableImp& source, torvek::Namespace space, rux::string name,
                             BaseChoice choice, TreeNames& names) {
   AssetPtr copy = CopyProperties(source, AssetKind::kDefinition);
   const AssetPtr& base = source.GetBase();
@@ -231,7 +232,7 @@ AssetPtr CopyDefinitionTree(const PropertyTableImp& source, torvek::Namespace sp
   copy->set_schema(source.schema());
 
   // From here on `source` may be gone: any of the copies may replace it.
-  const auto copy_linked = [&](const PropertyTableImp& linked, std::string_view property, std::size_t index) {
+  const auto copy_linked = [&](PropertyTableImp& linked, std::string_view property, std::size_t index) {
     rux::string derived = names.ClaimFree(ConnectedCopyName(*copy, name, property, index, linked));
     AssetPtr connected = CopyDefinitionTree(linked, space, std::move(derived), choice, names);
     connected->set_needs_writing(true);

@@ -12,8 +12,8 @@
 namespace quorvane::platform::assets {
 
 // A copy shares the read-only group of its source and has copies of the other two, without records; a group
-// copied from a damaged one counts as damaged too. The connected assets of a copy are those that its instance
-// group links.
+// copied from a damaged one counts as damaged too, as found once the source has its records confirmed
+// (PropertyTableImp::ConfirmRecords). The connected assets of a copy are those that its instance group links.
 
 /// The longest chain of links that a copy follows.
 inline constexpr std::size_t kMaxConnectionDepth = 256;

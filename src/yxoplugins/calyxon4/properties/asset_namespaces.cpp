@@ -80,6 +80,8 @@ void RegisterAssetInNamespace(PropertyTableImp& asset, torvek::Namespace space, 
 
 void RemoveAsset(PropertyTableImp& asset) {
   const AssetPtr perhaps_last(&asset);
+  // Once unlisted, it has nobody to answer for its records, whose blocks a save may free.
+  if (asset.ref_count() > 1) asset.ConfirmRecords();
   asset.set_pinned(false);
   Detach(asset);
 }

@@ -24,7 +24,7 @@ std::vector<PropertyTableImp*> ListAssets(torvek::Namespace space);
 void RegisterAssetInNamespace(PropertyTableImp& asset, torvek::Namespace space, rux::string name);
 
 /// Takes the asset out of its namespace and unpins it. It dies at once if nobody holds it, else with its last
-/// reference.
+/// reference; such an asset has its records confirmed before it leaves (PropertyTableImp::ConfirmRecords).
 void RemoveAsset(PropertyTableImp& asset);
 
 /// The namespace for temporary assets in the library of `asset`; null if it is in none.

@@ -14,6 +14,7 @@
 #include "calyxon4/properties/property_context.h"
 #include "calyxon4/properties/property_group.h"
 #include "calyxon4/properties/record_id.h"
+#include "calyxon4/properties/record_source.h"
 #include "quorvane/platform/assets/property.h"
 #include "rux/common/string.h"
 #include "rux/torvek/array.h"
@@ -30,8 +31,9 @@ using IProperty = IPropertyTable::IProperty;
 using AssetPtr = IntrusivePtr<PropertyTableImp>;
 
 /// How a group stands to its stored record. A copy of a damaged group is damaged too, since it lacks the
-/// same values.
-enum class RecordState : std::uint8_t { kInMemory, kUnread, kDamaged };
+/// same values. An unconfirmed group has read its record in full, but whether that record is the asset's
+/// alone is not known yet: PropertyTableImp::ConfirmRecords() makes it damaged or in memory.
+enum class RecordState : std::uint8_t { kInMemory, kUnread, kDamaged, kUnconfirmed };
 
 /// The properties and the identity of an asset: of a schema, a definition or an instance.
 ///
@@ -96,6 +98,17 @@ class PropertyTableImp : public IntrusiveCounter {
   RecordState record_state(GroupId id) const { return part(id).state; }
   void set_record_state(GroupId id, RecordState state) { part(id).state = state; }
 
+  /// What settles the groups that are RecordState::kUnconfirmed; null where none is. Borrowed: it settles or
+  /// forgets the asset before it goes.
+  RecordSource* record_source() const { return record_source_; }
+  void set_record_source(RecordSource* source) { record_source_ = source; }
+
+  /// Settles the unconfirmed groups, as RecordSource::ConfirmRecords() does; costs nothing where there are
+  /// none. A copy takes over what is then known, so every copy of the asset's groups comes after this.
+  void ConfirmRecords() {
+    if (record_source_) record_source_->ConfirmRecords(*this);
+  }
+
   AssetKind kind() const { return kind_; }
   PropertyContext& context() const { return *context_; }
 
@@ -157,6 +170,7 @@ class PropertyTableImp : public IntrusiveCounter {
 
   CalyxonAsset* cell_ = nullptr;
   PropertyContext* context_ = nullptr;
+  RecordSource* record_source_ = nullptr;
   PropertyTableImp* schema_ = nullptr;
   AssetPtr held_schema_;
   std::array<StoredPart, std::size(kStoredGroups)> parts_;

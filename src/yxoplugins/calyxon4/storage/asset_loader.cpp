@@ -31,6 +31,39 @@ AssetLoader::AssetLoader(StorageContext& manager, const LibraryPackage& package,
       exporter_(exporter),
       usage_(usage) {}
 
+AssetLoader::~AssetLoader() {
+  for (PropertyTableImp* asset : ListAssets(namespaces_.asset)) {
+    if (asset->record_source() != this) continue;
+    for (const GroupId part : kStoredGroups) {
+      if (asset->record_state(part) == RecordState::kUnconfirmed) {
+        asset->set_record_state(part, RecordState::kInMemory);
+      }
+    }
+    asset->set_record_source(nullptr);
+  }
+}
+
+void AssetLoader::ConfirmRecords(PropertyTableImp& asset) {
+  for (const GroupId part : kStoredGroups) {
+    if (asset.record_state(part) == RecordState::kUnconfirmed) {
+      asset.set_record_state(part,
+                             HoldsOwnRecord(asset, part) ? RecordState::kInMemory : RecordState::kDamaged);
+    }
+  }
+  asset.set_record_source(nullptr);
+}
+
+bool AssetLoader::HoldsOwnRecord(const PropertyTableImp& asset, GroupId part) {
+  try {
+    return !stores_.IsShared(asset, part);
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception&) {
+    // A store whose block headers cannot be read vouches for none of its records.
+    return false;
+  }
+}
+
 PropertyTableImp& AssetLoader::GetAssetSchema(PropertyTableImp& asset) {
   if (asset.GetBase()) return *asset.GetBase();
 
@@ -112,9 +145,10 @@ void AssetLoader::ReadPart(PropertyTableImp& asset, GroupId part, WorkList& conn
   try {
     asset.Group(part).Assign(GetAssetSchema(asset).Group(part));
     stores_.Read(asset, part, record_);
-    if (RecordReader(record_, dialect_, namespaces_.asset, connected).Read(asset, part) &&
-        !stores_.IsShared(asset, part)) {
-      asset.set_record_state(part, RecordState::kInMemory);
+    if (RecordReader(record_, dialect_, namespaces_.asset, connected).Read(asset, part)) {
+      asset.set_record_state(part, RecordState::kUnconfirmed);
+      asset.set_record_source(this);
+      if (usage_ == LibraryUsage::kDeserialize) ConfirmRecords(asset);
     }
   } catch (const std::bad_alloc&) {
     // That says nothing about the record.

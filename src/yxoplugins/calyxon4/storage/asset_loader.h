@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "calyxon4/properties/property_table_imp.h"
+#include "calyxon4/properties/record_source.h"
 #include "calyxon4/services/library_namespaces.h"
 #include "calyxon4/storage/property_stores.h"
 #include "calyxon4/storage/record_reader.h"
@@ -15,12 +16,23 @@ namespace quorvane::platform::assets {
 
 /// Reads the records of a library's assets when they are first needed. Each is tried once: a part whose read
 /// fails keeps its schema's defaults for the rest, and is damaged from then on; so is one whose record has
-/// bytes left over, and one whose record may be another's too (PropertyStores::IsShared), though it keeps all
-/// that it read. Only std::bad_alloc passes through every operation, and leaves the part unread.
-class AssetLoader {
+/// bytes left over. A part that reads in full is unconfirmed, with the loader as its RecordSource: finding
+/// out whether its record may be another's too (PropertyStores::IsShared) looks at the whole store, so it
+/// waits until something asks, and then such a part is damaged, though it keeps all that it read. The
+/// instances of a stream outlive the loader, so they are confirmed as they are read. Only std::bad_alloc
+/// passes through every operation, and leaves the part unread.
+class AssetLoader final : public RecordSource {
  public:
   AssetLoader(StorageContext& manager, const LibraryPackage& package, const LibraryNamespaces& namespaces,
               PropertyStores& stores, ResourceExporter& exporter, LibraryUsage usage);
+  AssetLoader(const AssetLoader&) = delete;
+  AssetLoader& operator=(const AssetLoader&) = delete;
+
+  /// Forgets the assets that it has not confirmed, which the library lists and which go with it: their
+  /// unconfirmed parts count as in memory.
+  ~AssetLoader();
+
+  void ConfirmRecords(PropertyTableImp& asset) override;
 
   void set_dialect(const RecordDialect& dialect) { dialect_ = dialect; }
 
@@ -53,6 +65,7 @@ class AssetLoader {
   void Complete(WorkList assets);
   void ReadPart(PropertyTableImp& asset, GroupId part, WorkList& connected);
   void TryReadPart(PropertyTableImp& asset, GroupId part, WorkList& connected);
+  bool HoldsOwnRecord(const PropertyTableImp& asset, GroupId part);
   rux::string ReadSchemaName(const PropertyTableImp& asset);
 
   StorageContext& manager_;

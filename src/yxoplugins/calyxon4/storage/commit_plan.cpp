@@ -59,11 +59,15 @@ std::optional<CommitPlan> CommitPlan::Make(LibraryContent& library) {
   return plan;
 }
 
-// Records are decoded by the library's schemas, so none may be left unread when those change.
+// Records are decoded by the library's schemas, so none may be left unread when those change. Whether each
+// record is its asset's alone is settled too, while the store is as it was read.
 void CommitPlan::LoadAssets() {
   library_.loader.LoadAllAssets();
   assets_ = ListAssets(library_.namespaces.asset);
-  for (PropertyTableImp* asset : assets_) library_.loader.SyncWithGlobalSchema(*asset);
+  for (PropertyTableImp* asset : assets_) {
+    asset->ConfirmRecords();
+    library_.loader.SyncWithGlobalSchema(*asset);
+  }
 }
 
 bool CommitPlan::PrepareSchemas() {

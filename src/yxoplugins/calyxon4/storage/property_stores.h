@@ -64,7 +64,7 @@ class PropertyStores {
 
   /// The package path of a store in which writing could harm a record that SetAssets() was last told of, or
   /// a kept one, since its chains run into each other or out of the stream; nothing if there is none. Each
-  /// store is looked at once after it is opened, before it is first read or written.
+  /// store is looked at once after it is opened, when first asked and before it is first written.
   std::optional<rux::string> FindEntangledStore();
 
  private:
@@ -87,7 +87,7 @@ class PropertyStores {
     std::unique_ptr<DataStore> records;
     UseCounts uses;
     std::vector<RecordId> kept;
-    std::optional<Survey> survey;     ///< Made before the first read or write; nothing until then.
+    std::optional<Survey> survey;     ///< Made when first asked, before the first write; nothing until then.
     std::vector<RecordId> set_aside;  ///< Created but not used; free again with the next flush.
   };
 
