@@ -564,6 +564,10 @@ TEST_F(CommitTest, PresetsThatShareRecordsAreDamagedAndTheOthersCopyAsBefore) {
              Replaced(files[kContentsFile], entry_of_b, ContentsEntry("b", 0, 2, "NoteSchema"));
        },
        {"a", "b"}},
+      // The free chain starts at 3, the tail of "b".
+      {"chain into the free chain",
+       [](PackageFiles& files) { files[kInstanceStoreFile].replace(4, 8, U32(3) + U32(3)); },
+       {"b"}},
       {"entry given twice", [&](PackageFiles& files) { files[kContentsFile] += entry_of_b; }, {}},
   };
   const std::pair<std::string, std::int32_t> presets[] = {{"a", 11}, {"b", 12}, {"c", 13}};

@@ -207,10 +207,12 @@ DataStore::ChainSurvey DataStore::SurveyChains(std::span<const RecordId> records
       if (earlier != kNobody) {
         survey.keeps_apart = false;
         // Two chains that meet go on as one, so the first block that they share tells; a chain that comes
-        // back to itself runs in a circle. Free blocks become the record's, for chains that meet there.
+        // back to itself runs in a circle. A free block may hold what a removed record left, and becomes the
+        // record's, for chains that meet there.
         if (earlier == index) break;
+        shares_blocks[index] = true;
         if (earlier != kFreeChain) {
-          shares_blocks[earlier] = shares_blocks[index] = true;
+          shares_blocks[earlier] = true;
           break;
         }
       }

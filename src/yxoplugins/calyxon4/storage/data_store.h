@@ -77,8 +77,8 @@ class DataStore {
     /// Whether writing can harm none of the records: the chain of each lies in the stream with all the bytes
     /// that it uses, and shares no block with the chain of another or with the free chain.
     bool keeps_apart = true;
-    /// Those whose chains share a block with the chain of another, in ascending order. Each may hold bytes of
-    /// the other, whichever it is.
+    /// Those whose chains share a block with the chain of another or with the free chain, in ascending order.
+    /// Each may hold bytes of the other, whichever it is, or what a removed record left.
     std::vector<RecordId> sharing_blocks;
   };
 
