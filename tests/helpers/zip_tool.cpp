@@ -85,10 +85,10 @@ std::string MakeZip(const std::vector<ZipEntry>& entries, ZipMethod method, ZipS
   std::string texts;
   for (const ZipEntry& entry : entries) texts += Counted(entry.name) + Counted(entry.content);
   const TempFolder folder;
-  const char* sizes_argument = sizes == ZipSizes::kLocalHeader         ? "local header"
-                               : sizes == ZipSizes::kLocalZip64Field   ? "zip64"
-                               : sizes == ZipSizes::kZip64EndRecords   ? "zip64 end"
-                                                                       : "descriptor";
+  const char* sizes_argument = sizes == ZipSizes::kLocalHeader       ? "local header"
+                               : sizes == ZipSizes::kLocalZip64Field ? "zip64"
+                               : sizes == ZipSizes::kZip64EndRecords ? "zip64 end"
+                                                                     : "descriptor";
   RunPython(kMakeScript, {folder.Write("texts", texts), folder / "made.zip",
                           method == ZipMethod::kStored ? "0" : "8", sizes_argument});
   return ReadFile(folder / "made.zip");

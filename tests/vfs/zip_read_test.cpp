@@ -160,9 +160,8 @@ TEST(ZipLoad, SizesInALocalZip64FieldAreThoseOfTheEntry) {
   using Entry = test::ZipEntry;
   const std::string text(1000, 't');
   for (const test::ZipMethod method : {test::ZipMethod::kStored, test::ZipMethod::kDeflated}) {
-    for (const test::ZipSizes sizes :
-         {test::ZipSizes::kLocalZip64Field, test::ZipSizes::kZip64EndRecords,
-          test::ZipSizes::kZip64DataDescriptor}) {
+    for (const test::ZipSizes sizes : {test::ZipSizes::kLocalZip64Field, test::ZipSizes::kZip64EndRecords,
+                                       test::ZipSizes::kZip64DataDescriptor}) {
       const std::string zip = MakeZip({{"d/text", text}, {"d/empty", ""}}, method, sizes);
       EXPECT_EQ(Extract(zip, "d/text"), text);
       MemoryZip changed(zip);

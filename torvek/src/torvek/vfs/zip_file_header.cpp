@@ -265,13 +265,12 @@ void read_central_file_header(buffer_in& directory, file_header& header) {
   header.name = load_name(directory, fields.entry.name_length);
 
   // Other tools go by the name, so the attribute on an entry that holds data is damage, and its bytes are
-  // kept. Some writers mark a folder by the attribute alone, and such an entry is empty. Where a folder's name
-  // holds bytes, the attribute says which of the two it is.
+  // kept. Some writers mark a folder by the attribute alone, and such an entry is empty. Where a folder's
+  // name holds bytes, the attribute says which of the two it is.
   const bool has_attribute = (fields.external_attributes & kDirectoryAttribute) != 0;
-  const bool is_directory =
-      header.name.view().ends_with('/')
-          ? header.uncompressed_size == 0 || has_attribute
-          : has_attribute && header.uncompressed_size == 0;
+  const bool is_directory = header.name.view().ends_with('/')
+                                ? header.uncompressed_size == 0 || has_attribute
+                                : has_attribute && header.uncompressed_size == 0;
   header.type = is_directory ? state_dir : state_file;
 
   const std::uint64_t skipped = std::uint64_t{fields.entry.extra_length} + fields.comment_length;
