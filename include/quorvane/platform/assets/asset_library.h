@@ -20,9 +20,10 @@ namespace quorvane::platform::assets {
 /// Every iterator is new and belongs to the caller, who gives it back with `ReleaseAssetDefinitionIterator`
 /// or its own `Release`. Hidden presets, and the connected assets of presets, are listed like any other.
 ///
-/// A connected asset is stored under a name made of its owner's identifier and the property, and replaces any
-/// preset of that name. Of an identifier with a ':' only the part before the last one counts, so presets
-/// whose identifiers differ only after it overwrite one another's connected assets.
+/// A connected asset is stored under a name made of its owner's identifier and the property ("Red_bump"); of
+/// an identifier with a ':' only the part before the last one counts. Where that name is held, the copy
+/// takes it only from an asset of the tree of the preset that it replaces and that nothing else links, and
+/// otherwise the first free name with "_1", "_2", ... (before any ':'), so no other preset loses an asset.
 ///
 /// A resource is a file embedded in the library, named by a URI that starts with "qel:?asset=/", or else a
 /// local file, named by its path.
@@ -63,7 +64,7 @@ class CALYXON_API IAssetLibrary {
   virtual bool CreatePreset(IAssetInstance* source, const core::string::IString& identifier, bool hidden) = 0;
 
   /// The same under the name of the definition that `source` was made from, with the revision given, which
-  /// may be 0.
+  /// may be 0. The revision goes to the preset only: its connected assets keep their version and revision.
   virtual bool CreatePreset(IAssetInstance* source, std::uint32_t revision) = 0;
 
   /// Removes a preset, but not its connected assets or embedded files, and on success takes over the caller's
