@@ -350,13 +350,6 @@ PackageFiles LibraryToDamage() {
   return files;
 }
 
-/// Sets the folder attribute in the central header of the entry `name` of the library file.
-void MarkAsFolder(std::string& zip, std::string_view name) {
-  constexpr std::size_t kExternalAttributesOffset = 38;
-  constexpr char kFolderAttribute = 0x10;
-  zip[CentralHeaderOf(zip, name) + kExternalAttributesOffset] |= kFolderAttribute;
-}
-
 constexpr std::size_t kBlockOffset[] = {BlockOffset(0), BlockOffset(1), BlockOffset(2), BlockOffset(3),
                                         BlockOffset(4)};
 
