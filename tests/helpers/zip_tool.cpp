@@ -13,11 +13,19 @@
 namespace test {
 namespace {
 
-// Where the fields are in a central header.
+// Where the fields are in a central and in a local header.
 constexpr std::string_view kCentralSignature = "PK\1\2";
+constexpr std::size_t kCentralMethod = 10;
+/// From the method: the time and date, the CRC and the two sizes.
+constexpr std::size_t kDescriptionSize = 18;
+constexpr std::size_t kCentralCompressedSize = 20;
 constexpr std::size_t kCentralNameLength = 28;
 constexpr std::size_t kExternalAttributes = 38;
+constexpr std::size_t kLocalHeaderOffset = 42;
 constexpr std::size_t kCentralName = 46;
+constexpr std::size_t kLocalNameLength = 26;
+constexpr std::size_t kLocalExtraLength = 28;
+constexpr std::size_t kLocalName = 30;
 
 constexpr char kFolderAttribute = 0x10;
 
@@ -154,6 +162,16 @@ std::size_t CentralHeaderOf(std::string_view zip, std::string_view name) {
 
 void MarkAsFolder(std::string& zip, std::string_view name) {
   zip[CentralHeaderOf(zip, name) + kExternalAttributes] |= kFolderAttribute;
+}
+
+std::string StoredEntry(std::string_view zip, std::string_view name) {
+  const std::size_t central = CentralHeaderOf(zip, name);
+  const std::string_view description = zip.substr(central + kCentralMethod, kDescriptionSize);
+  const auto local = FieldAt<std::uint32_t>(zip, central + kLocalHeaderOffset);
+  const std::size_t data = local + kLocalName + FieldAt<std::uint16_t>(zip, local + kLocalNameLength) +
+                           FieldAt<std::uint16_t>(zip, local + kLocalExtraLength);
+  return std::string(description) +
+         std::string(zip.substr(data, FieldAt<std::uint32_t>(zip, central + kCentralCompressedSize)));
 }
 
 }  // namespace test

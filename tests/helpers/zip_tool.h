@@ -56,4 +56,8 @@ std::size_t CentralHeaderOf(std::string_view zip, std::string_view name);
 /// Sets the folder attribute in the central header of the entry `name`.
 void MarkAsFolder(std::string& zip, std::string_view name);
 
+/// What `zip` stores for the entry `name`, to compare: the method, time, date, CRC and sizes of its central
+/// header, and the bytes behind its local header. Throws if there is no such entry.
+std::string StoredEntry(std::string_view zip, std::string_view name);
+
 }  // namespace test

@@ -445,6 +445,62 @@ TEST_F(CommitTest, DamagedLibraryIsRefusedOrKeptButNeverOverwritten) {
   }
 }
 
+TEST_F(CommitTest, EmptyEntryWithTheFolderAttributeIsAFolderOnlyAboveAnotherEntry) {
+  const std::string data = RandomBytes(300);
+  const std::string folder = "lib/Resources/a/file/0";
+  const struct {
+    const char* what;
+    /// Behind the other files of the library, in this order.
+    std::vector<ZipEntry> resources;
+    std::string marked;  ///< The entry that has the folder attribute.
+    std::string embedded;
+  } cases[] = {
+      {"an empty embedded file", {{kEmbeddedFile, ""}}, kEmbeddedFile, ""},
+      {"its folder, listed before it", {{folder, ""}, {kEmbeddedFile, data}}, folder, data},
+      {"its folder, listed after it", {{kEmbeddedFile, data}, {folder, ""}}, folder, data},
+      {"an empty folder named with '/'",
+       {{kEmbeddedFile, data}, {"lib/Resources/b/", ""}},
+       "lib/Resources/b/",
+       data},
+  };
+  const std::string resource = std::string("qel:?asset=/") + kEmbeddedFile;
+  for (const auto& [what, resources, marked, embedded] : cases) {
+    for (const bool working_copy : {false, true}) {
+      SCOPED_TRACE(std::string(what) + (working_copy ? " on a working copy" : " in place"));
+      RestartManager();
+      PackageFiles files = LibraryToDamage();
+      files.erase(kEmbeddedFile);
+      std::vector<ZipEntry> entries;
+      for (const auto& [name, content] : files) entries.push_back({name, content});
+      entries.insert(entries.end(), resources.begin(), resources.end());
+      std::string before = MakeZip(entries, ZipMethod::kStored);
+      MarkAsFolder(before, marked);
+      folder_.Write(kFile, before);
+
+      EXPECT_EQ(ReadResource(Open(kFile), resource), embedded);
+      RestartManager();
+      {
+        const auto path = Utf8(Path(kFile));
+        const auto library =
+            Hold(Required(working_copy ? manager().OpenAssetLibraryWorkingCopyForWriting(path)
+                                       : manager().OpenAssetLibraryForWriting(path),
+                          kFile));
+        EXPECT_TRUE(AddPreset(library, "new", NewNote(13)));
+        EXPECT_TRUE(Save(library));
+      }
+      // Never read by the save, the file is copied as it is stored, and nothing is put below it.
+      const std::string after = ReadFile(Path(kFile));
+      EXPECT_EQ(StoredEntry(after, kEmbeddedFile), StoredEntry(before, kEmbeddedFile));
+      for (const auto& [name, content] : ZipFiles(after)) {
+        EXPECT_FALSE(name.starts_with(kEmbeddedFile + std::string("/"))) << name;
+      }
+      const auto library = OpenAfresh();
+      EXPECT_EQ(ReadResource(library, resource), embedded);
+      EXPECT_EQ(GetInteger(Preset(library, "new"), "count"), 13);
+    }
+  }
+}
+
 TEST_F(CommitTest, CopiesOfADamagedAssetAreDamagedAndTheOtherPresetsSaveAsBefore) {
   PackageFiles files = LibraryToDamage();
   SpoilConnectedAsset(files);
