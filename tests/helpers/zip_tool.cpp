@@ -1,5 +1,9 @@
 #include "helpers/zip_tool.h"
 
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 #include "helpers/bytes.h"
@@ -8,6 +12,30 @@
 
 namespace test {
 namespace {
+
+// Where the fields are in a central and in a local header.
+constexpr std::string_view kCentralSignature = "PK\1\2";
+constexpr std::size_t kCentralMethod = 10;
+/// From the method: the time and date, the CRC and the two sizes.
+constexpr std::size_t kDescriptionSize = 18;
+constexpr std::size_t kCentralCompressedSize = 20;
+constexpr std::size_t kCentralNameLength = 28;
+constexpr std::size_t kExternalAttributes = 38;
+constexpr std::size_t kLocalHeaderOffset = 42;
+constexpr std::size_t kCentralName = 46;
+constexpr std::size_t kLocalNameLength = 26;
+constexpr std::size_t kLocalExtraLength = 28;
+constexpr std::size_t kLocalName = 30;
+
+constexpr char kFolderAttribute = 0x10;
+
+template <class Number>
+Number FieldAt(std::string_view zip, std::size_t offset) {
+  if (offset + sizeof(Number) > zip.size()) throw std::out_of_range("a zip record is cut short");
+  Number value;
+  std::memcpy(&value, zip.data() + offset, sizeof value);
+  return value;
+}
 
 // Entries travel to and from the scripts as counted texts: a name, a content, and so on.
 constexpr char kMakeScript[] = R"(
@@ -119,6 +147,31 @@ std::string MakeZipOf(const std::map<std::string, std::string>& files, ZipSizes 
 bool UnzipAccepts(std::string_view zip) {
   const TempFolder folder;
   return RunTool({"unzip", "-tqq", folder.Write("tested.zip", zip)}).exit_code == 0;
+}
+
+std::size_t CentralHeaderOf(std::string_view zip, std::string_view name) {
+  for (std::size_t header = zip.find(kCentralSignature); header != std::string_view::npos;
+       header = zip.find(kCentralSignature, header + 1)) {
+    if (FieldAt<std::uint16_t>(zip, header + kCentralNameLength) == name.size() &&
+        zip.substr(header + kCentralName, name.size()) == name) {
+      return header;
+    }
+  }
+  throw std::invalid_argument("no entry " + std::string(name));
+}
+
+void MarkAsFolder(std::string& zip, std::string_view name) {
+  zip[CentralHeaderOf(zip, name) + kExternalAttributes] |= kFolderAttribute;
+}
+
+std::string StoredEntry(std::string_view zip, std::string_view name) {
+  const std::size_t central = CentralHeaderOf(zip, name);
+  const std::string_view description = zip.substr(central + kCentralMethod, kDescriptionSize);
+  const auto local = FieldAt<std::uint32_t>(zip, central + kLocalHeaderOffset);
+  const std::size_t data = local + kLocalName + FieldAt<std::uint16_t>(zip, local + kLocalNameLength) +
+                           FieldAt<std::uint16_t>(zip, local + kLocalExtraLength);
+  return std::string(description) +
+         std::string(zip.substr(data, FieldAt<std::uint32_t>(zip, central + kCentralCompressedSize)));
 }
 
 }  // namespace test

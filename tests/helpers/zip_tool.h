@@ -1,13 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Zips, held as bytes, made and read by outside tools only. Each call starts a process, and throws if that
-// fails.
+// Zips, held as bytes, made and read by outside tools only: each such call starts a process, and throws if
+// that fails. Below them, what finds and changes the records of a zip by hand.
 namespace test {
 
 struct ZipEntry {
@@ -48,5 +49,15 @@ std::string MakeZipOf(const std::map<std::string, std::string>& files,
 
 /// Whether `unzip -t` finds no fault. It takes a zip without entries for one.
 bool UnzipAccepts(std::string_view zip);
+
+/// Where the central header of the entry `name` starts in `zip`. Throws if there is none.
+std::size_t CentralHeaderOf(std::string_view zip, std::string_view name);
+
+/// Sets the folder attribute in the central header of the entry `name`.
+void MarkAsFolder(std::string& zip, std::string_view name);
+
+/// What `zip` stores for the entry `name`, to compare: the method, time, date, CRC and sizes of its central
+/// header, and the bytes behind its local header. Throws if there is no such entry.
+std::string StoredEntry(std::string_view zip, std::string_view name);
 
 }  // namespace test

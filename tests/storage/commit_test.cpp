@@ -350,13 +350,6 @@ PackageFiles LibraryToDamage() {
   return files;
 }
 
-/// Sets the folder attribute in the central header of the entry `name` of the library file.
-void MarkAsFolder(std::string& zip, std::string_view name) {
-  constexpr std::size_t kExternalAttributesOffset = 38;
-  constexpr char kFolderAttribute = 0x10;
-  zip[CentralHeaderOf(zip, name) + kExternalAttributesOffset] |= kFolderAttribute;
-}
-
 constexpr std::size_t kBlockOffset[] = {BlockOffset(0), BlockOffset(1), BlockOffset(2), BlockOffset(3),
                                         BlockOffset(4)};
 
@@ -448,6 +441,62 @@ TEST_F(CommitTest, DamagedLibraryIsRefusedOrKeptButNeverOverwritten) {
         EXPECT_EQ(Saved().at(kEmbeddedFile), files.at(kEmbeddedFile));
         ExpectNote(OpenAfresh(), "b", 12);
       }
+    }
+  }
+}
+
+TEST_F(CommitTest, EmptyEntryWithTheFolderAttributeIsAFolderOnlyAboveAnotherEntry) {
+  const std::string data = RandomBytes(300);
+  const std::string folder = "lib/Resources/a/file/0";
+  const struct {
+    const char* what;
+    /// Behind the other files of the library, in this order.
+    std::vector<ZipEntry> resources;
+    std::string marked;  ///< The entry that has the folder attribute.
+    std::string embedded;
+  } cases[] = {
+      {"an empty embedded file", {{kEmbeddedFile, ""}}, kEmbeddedFile, ""},
+      {"its folder, listed before it", {{folder, ""}, {kEmbeddedFile, data}}, folder, data},
+      {"its folder, listed after it", {{kEmbeddedFile, data}, {folder, ""}}, folder, data},
+      {"an empty folder named with '/'",
+       {{kEmbeddedFile, data}, {"lib/Resources/b/", ""}},
+       "lib/Resources/b/",
+       data},
+  };
+  const std::string resource = std::string("qel:?asset=/") + kEmbeddedFile;
+  for (const auto& [what, resources, marked, embedded] : cases) {
+    for (const bool working_copy : {false, true}) {
+      SCOPED_TRACE(std::string(what) + (working_copy ? " on a working copy" : " in place"));
+      RestartManager();
+      PackageFiles files = LibraryToDamage();
+      files.erase(kEmbeddedFile);
+      std::vector<ZipEntry> entries;
+      for (const auto& [name, content] : files) entries.push_back({name, content});
+      entries.insert(entries.end(), resources.begin(), resources.end());
+      std::string before = MakeZip(entries, ZipMethod::kStored);
+      MarkAsFolder(before, marked);
+      folder_.Write(kFile, before);
+
+      EXPECT_EQ(ReadResource(Open(kFile), resource), embedded);
+      RestartManager();
+      {
+        const auto path = Utf8(Path(kFile));
+        const auto library =
+            Hold(Required(working_copy ? manager().OpenAssetLibraryWorkingCopyForWriting(path)
+                                       : manager().OpenAssetLibraryForWriting(path),
+                          kFile));
+        EXPECT_TRUE(AddPreset(library, "new", NewNote(13)));
+        EXPECT_TRUE(Save(library));
+      }
+      // Never read by the save, the file is copied as it is stored, and nothing is put below it.
+      const std::string after = ReadFile(Path(kFile));
+      EXPECT_EQ(StoredEntry(after, kEmbeddedFile), StoredEntry(before, kEmbeddedFile));
+      for (const auto& [name, content] : ZipFiles(after)) {
+        EXPECT_FALSE(name.starts_with(kEmbeddedFile + std::string("/"))) << name;
+      }
+      const auto library = OpenAfresh();
+      EXPECT_EQ(ReadResource(library, resource), embedded);
+      EXPECT_EQ(GetInteger(Preset(library, "new"), "count"), 13);
     }
   }
 }

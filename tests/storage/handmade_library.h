@@ -4,7 +4,6 @@
 #include <cstring>
 #include <map>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -139,17 +138,6 @@ inline PackageFiles HandmadeLibrary(const std::vector<Note>& notes, HandmadeForm
         format.base_schema_in_contents ? std::optional<std::string_view>(note.schema) : std::nullopt);
   }
   return files;
-}
-
-/// Where the central header of the entry `name` starts in `zip`. Throws if there is none.
-inline std::size_t CentralHeaderOf(std::string_view zip, std::string_view name) {
-  constexpr std::string_view kCentralHeader = "PK\1\2";
-  constexpr std::size_t kNameOffset = 46;
-  for (std::size_t header = zip.find(kCentralHeader); header != std::string_view::npos;
-       header = zip.find(kCentralHeader, header + 1)) {
-    if (zip.substr(header + kNameOffset, name.size()) == name) return header;
-  }
-  throw std::invalid_argument("no entry " + std::string(name));
 }
 
 /// A manager without schemas, and one library file.

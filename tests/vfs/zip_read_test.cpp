@@ -156,6 +156,49 @@ TEST(ZipLoad, DirectoryEntriesAreKnownByTheirSlashOrAsEmptyEntriesWithTheAttribu
       MemoryZip(with_folder_attribute(MakeZip({{"has data/", "x"}}))).fs.entryState("has data").is_dir());
 }
 
+TEST(ZipLoad, EmptyEntryWithTheFolderAttributeIsAFolderOnlyAboveAnotherEntry) {
+  using Entry = test::ZipEntry;
+  const struct {
+    const char* what;
+    std::vector<Entry> entries;
+    std::vector<const char*> marked;  ///< The entries that have the folder attribute.
+    std::vector<const char*> folders;
+    std::vector<Entry> files;
+  } cases[] = {
+      {"nothing below it", {{"e", ""}, {"f", "x"}}, {"e"}, {}, {{"e", ""}, {"f", "x"}}},
+      {"an entry below it, listed after it", {{"d", ""}, {"d/f", "x"}}, {"d"}, {"d"}, {{"d/f", "x"}}},
+      {"an entry below it, listed before it", {{"d/f", "x"}, {"d", ""}}, {"d"}, {"d"}, {{"d/f", "x"}}},
+      {"an entry deeper below it", {{"d", ""}, {"d/e/f", "x"}}, {"d"}, {"d", "d/e"}, {{"d/e/f", "x"}}},
+      {"only an empty entry with the attribute below it",
+       {{"d/e", ""}, {"d", ""}},
+       {"d", "d/e"},
+       {"d"},
+       {{"d/e", ""}}},
+      {"a name that ends in '/'", {{"d/", ""}, {"f", "x"}}, {"d/"}, {"d"}, {{"f", "x"}}},
+  };
+  for (const auto& [what, entries, marked, folders, files] : cases) {
+    SCOPED_TRACE(what);
+    std::string zip = MakeZip(entries, test::ZipMethod::kStored);
+    for (const char* name : marked) test::MarkAsFolder(zip, name);
+
+    MemoryZip read(zip);
+    for (const char* folder : folders) EXPECT_TRUE(read.fs.entryState(folder).is_dir()) << folder;
+    for (const Entry& file : files) {
+      EXPECT_TRUE(read.fs.entryState(file.name).is_file()) << file.name;
+    }
+    // Saved with nothing read, every file is copied as it is stored, and then reads as the same file.
+    const std::string committed = read.Committed();
+    const std::vector<Entry> saved = test::ReadZip(committed);
+    EXPECT_EQ(saved, files);
+    if (saved != files) continue;
+    MemoryZip reread(committed);
+    for (const Entry& file : files) {
+      EXPECT_EQ(test::StoredEntry(committed, file.name), test::StoredEntry(zip, file.name)) << file.name;
+      EXPECT_EQ(Get(reread.fs, file.name), file.content);
+    }
+  }
+}
+
 TEST(ZipLoad, SizesInALocalZip64FieldAreThoseOfTheEntry) {
   using Entry = test::ZipEntry;
   const std::string text(1000, 't');

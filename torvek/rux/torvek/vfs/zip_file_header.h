@@ -61,9 +61,14 @@ void stamp_dos_time(file_header& header, const quorvane::platform::os::CalendarT
 /// rux::archive::read_failed.
 std::uint16_t load_central_directory(rux::archive::iarchive& package, rux::buffer& directory);
 
-/// Reads the header at the position and moves on to the next. Throws bad_central_file_header_signature,
-/// bad_no_enough_head_content or rux::archive::read_failed.
+/// Reads the header at the position and moves on to the next. An entry is a directory if its name ends in '/'
+/// and it is empty or has the directory attribute, or if it is empty and has the attribute. Throws
+/// bad_central_file_header_signature, bad_no_enough_head_content or rux::archive::read_failed.
 void read_central_file_header(rux::archive::buffer_in& directory, file_header& header);
+
+/// Whether a directory that read_central_file_header() found is one by its attribute alone. It is one only if
+/// another entry's name lies below it; otherwise it is an empty file.
+bool is_folder_by_attribute_alone(const file_header& header);
 
 /// Throws bad_central_dir_offset_or_size if another header is at the position: the zip then has more entries
 /// than it counts, and rewriting it would lose them.

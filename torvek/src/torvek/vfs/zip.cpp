@@ -46,6 +46,13 @@ void collect_file_headers(const FileNode<std::unique_ptr<file_header>>& node,
   for (const auto& [name, child] : node.children) collect_file_headers(*child, headers);
 }
 
+/// Makes a file of a loaded directory entry that has nothing below it, as other tools take it for one.
+void turn_into_empty_file(FileNode<std::unique_ptr<file_header>>& node, iarchive& package) {
+  node.type = state_file;
+  node.data->type = state_file;
+  check_entry_layout(*node.data, package);
+}
+
 /// Writes the entries as a whole zip, and answers their headers as they are in there.
 std::vector<file_header> write_zip(const std::vector<file_header*>& headers, entry_sources sources,
                                    iarchive& zip) {
@@ -153,19 +160,25 @@ void ZipFs::load() {
   rux::buffer bytes;
   const std::size_t count = load_central_directory(*package_, bytes);
   buffer_in directory(bytes);
+  std::vector<Node*> folders_by_attribute;
   for (std::size_t i = 0; i < count; ++i) {
     auto header = std::make_unique<file_header>();
     read_central_file_header(directory, *header);
     if (header->type == state_file) check_entry_layout(*header, *package_);
     header->sequence = next_sequence_++;
-    add_loaded(std::move(header));
+    Node* node = add_loaded(std::move(header));
+    if (node && is_folder_by_attribute_alone(*node->data)) folders_by_attribute.push_back(node);
   }
   check_end_of_directory(directory);
+  // The entries below such a folder may come before or after it.
+  for (Node* node : folders_by_attribute) {
+    if (node->children.empty()) turn_into_empty_file(*node, *package_);
+  }
 }
 
-void ZipFs::add_loaded(std::unique_ptr<file_header> header) {
+ZipFs::Node* ZipFs::add_loaded(std::unique_ptr<file_header> header) {
   const bool names_root = header->name.view().find_first_not_of('/') == std::string_view::npos;
-  if (names_root && header->type == state_dir) return;
+  if (names_root && header->type == state_dir) return nullptr;
 
   Node* node =
       names_root ? &tree_ : private_::create(tree_, header->name, header->type, /*createParents=*/true);
@@ -177,6 +190,7 @@ void ZipFs::add_loaded(std::unique_ptr<file_header> header) {
     rux::raise<archive_runtime_error>(kUnsafeName, "an entry has an unsafe name: ", header->name);
   }
   node->data = std::move(header);
+  return node;
 }
 
 ZipFs::Node* ZipFs::create_file(std::string_view path) {

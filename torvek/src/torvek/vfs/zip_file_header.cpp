@@ -265,8 +265,9 @@ void read_central_file_header(buffer_in& directory, file_header& header) {
   header.name = load_name(directory, fields.entry.name_length);
 
   // Other tools go by the name, so the attribute on an entry that holds data is damage, and its bytes are
-  // kept. Some writers mark a folder by the attribute alone, and such an entry is empty. Where a folder's
-  // name holds bytes, the attribute says which of the two it is.
+  // kept. Some writers mark a folder by the attribute alone, and such an entry is empty; whether it is one
+  // only the entries below it tell (is_folder_by_attribute_alone()). Where a folder's name holds bytes, the
+  // attribute says which of the two it is.
   const bool has_attribute = (fields.external_attributes & kDirectoryAttribute) != 0;
   const bool is_directory = header.name.view().ends_with('/')
                                 ? header.uncompressed_size == 0 || has_attribute
@@ -276,6 +277,10 @@ void read_central_file_header(buffer_in& directory, file_header& header) {
   const std::uint64_t skipped = std::uint64_t{fields.entry.extra_length} + fields.comment_length;
   if (has_fewer_than(directory, skipped)) rux::raise<bad_no_enough_head_content>(kExtrasCutShort);
   directory.seek(directory.offset() + skipped);
+}
+
+bool is_folder_by_attribute_alone(const file_header& header) {
+  return header.type == state_dir && !header.name.view().ends_with('/');
 }
 
 void check_end_of_directory(buffer_in& directory) {
