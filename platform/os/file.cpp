@@ -33,14 +33,18 @@ int RefusalOf(const EntryStatus& status) {
 /// the file system takes back from other files when it runs short (XFS).
 bool CountsFreeSpaceExactly(const struct statfs& disk) { return disk.f_type == EXT4_SUPER_MAGIC; }
 
+/// Whether the process may not write as far as `end`. Beyond its limit the system neither makes a file longer
+/// nor writes to it, and sends SIGXFSZ, which ends the host unless it has said otherwise; so a write or an
+/// extension that the system would refuse for this is never asked of it.
+bool IsBeyondSizeLimit(std::uint64_t end) {
+  rlimit limit;
+  return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && end > limit.rlim_cur;
+}
+
 /// The reason for which claiming the first `size` bytes of the file, which is `before`, is bound to fail; 0
 /// if it may succeed, or if the system cannot tell. Touches nothing.
 int ForeseenRefusal(const Descriptor& descriptor, const EntryStatus& before, std::uint64_t size) {
-  // Beyond this limit the system neither makes a file longer nor writes to it.
-  rlimit limit;
-  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur) {
-    return EFBIG;
-  }
+  if (IsBeyondSizeLimit(size)) return EFBIG;
   struct statfs disk;
   if (::fstatfs(descriptor.get(), &disk) != 0 || !CountsFreeSpaceExactly(disk)) return 0;
   // What the file holds beyond `size`, or for the system's records of it, counts as held within, so that the
@@ -89,6 +93,10 @@ std::optional<std::size_t> File::ReadAt(std::uint64_t offset, std::span<std::uin
 }
 
 bool File::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+  if (!bytes.empty() && IsBeyondSizeLimit(offset + bytes.size())) {
+    errno = EFBIG;
+    return false;
+  }
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t count = Uninterrupted([&] {
@@ -105,6 +113,15 @@ bool File::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
 }
 
 bool File::Truncate(std::uint64_t size) {
+  // Only a file that grows is held to the limit.
+  if (IsBeyondSizeLimit(size)) {
+    const std::optional<EntryStatus> now = Status();
+    if (!now) return false;
+    if (size > now->size) {
+      errno = EFBIG;
+      return false;
+    }
+  }
   return Uninterrupted([&] { return ::ftruncate(descriptor_.get(), ToOffset(size)); }) == 0;
 }
 

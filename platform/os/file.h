@@ -15,7 +15,8 @@ namespace quorvane::platform::os {
 enum class Access { kRead, kReadWrite };
 
 /// An open regular file. It has no position and no buffer, and no child process inherits it. Whatever fails
-/// leaves its reason in errno.
+/// leaves its reason in errno. Whatever would reach beyond the largest file that the process may write fails
+/// with EFBIG before the system is asked, so that the system has no cause to send SIGXFSZ.
 class File {
  public:
   /// Opens an existing file. Refuses, without blocking, all but regular files, and write access to a
@@ -30,10 +31,11 @@ class File {
   /// Nothing if reading fails.
   std::optional<std::size_t> ReadAt(std::uint64_t offset, std::span<std::uint8_t> bytes) const;
 
-  /// Writes all of `bytes` at `offset`; a gap before it reads as zeros. After a failure some may be written.
+  /// Writes all of `bytes` at `offset`; a gap before it reads as zeros. After a failure some may be written,
+  /// but none if the process may not write that far.
   [[nodiscard]] bool WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
 
-  /// Cuts the file, or extends it with zeros.
+  /// Cuts the file, or extends it with zeros. An extension that the process may not make leaves the file.
   [[nodiscard]] bool Truncate(std::uint64_t size);
 
   /// Claims disk space for the first `size` bytes, extending a shorter file. Fails without touching the file

@@ -34,7 +34,15 @@ inline constexpr uid_t kUnprivilegedUser = 65534;
 /// For a child: root becomes a user to whom permissions apply. Anyone else stays who they are.
 void GiveUpRoot();
 
-/// For a child: writing beyond `bytes` of any file fails from now on, as on a full disk.
+/// For a child: writing beyond `bytes` of any file fails from now on, as on a full disk. Only the soft limit
+/// is lowered, and SIGXFSZ keeps its disposition, so that a write that the system refuses ends the child as
+/// it would a host that has not said otherwise.
 void LimitFileSize(std::uint64_t bytes);
+
+/// For a child: undoes LimitFileSize().
+void LiftFileSizeLimit();
+
+/// For a child: SIGKILL ends it when it next makes the system call `number` (a SYS_ constant).
+void KillAtSystemCall(long number);
 
 }  // namespace test

@@ -1,9 +1,9 @@
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -294,15 +294,42 @@ TEST_P(BothModesTest, DeathInMidSaveLeavesTheOldFileAndNoLock) {
   ChildProcess victim([&] {
     const auto library = Writer();
     AddPreset(library, "second", NewInstance());
-    LimitFileSize(before.size() / 2);
-    std::signal(SIGXFSZ, [](int) { std::_Exit(EXIT_SUCCESS); });
+    // Once the new file is written, and before it takes the old one's place.
+    KillAtSystemCall(SYS_fsync);
     TrySave(library);
     return false;
   });
-  EXPECT_TRUE(victim.Succeeded());
+  EXPECT_TRUE(victim.WasKilled());
   EXPECT_EQ(Bytes(), before);
   EXPECT_EQ(std::filesystem::exists(Path("a.zip.lck")), GetParam());
   EXPECT_TRUE(Save(OpenCopy(kFile, true)));
+}
+
+TEST_P(BothModesTest, ASaveBeyondTheFileSizeLimitFailsAsOnAFullDiskAndCanBeRepeated) {
+  const std::string before = Bytes();
+  AssetLibraryManager::Instance().GetTempFs();
+  // The system ends a process that writes beyond its limit, unless the process has said otherwise.
+  ChildProcess host([&] {
+    const auto library = Writer();
+    const auto listing = FolderListing(folder_.path());
+    const auto copies = WorkingCopies();
+    AddPreset(library, "second", NewInstance());
+    LimitFileSize(before.size());
+    std::string why;
+    try {
+      Save(library);
+    } catch (const std::exception& failure) {
+      why = failure.what();
+    }
+    const std::string written = GetParam() ? "/.copy/copy" : Path(kFile);
+    const bool failed = why.ends_with(Reason(EFBIG)) && why.find(written) != std::string::npos;
+    const bool left_alone =
+        Bytes() == before && FolderListing(folder_.path()) == listing && WorkingCopies() == copies;
+    LiftFileSizeLimit();
+    return failed && left_alone && Save(library);
+  });
+  EXPECT_TRUE(host.Succeeded());
+  EXPECT_THAT(PresetNames(Reader()), ElementsAre("first", "second"));
 }
 
 TEST_P(BothModesTest, SavingThroughALinkReplacesItsTargetAndKeepsTheMode) {

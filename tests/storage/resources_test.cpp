@@ -1,3 +1,5 @@
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -103,6 +105,38 @@ TEST_F(ResourcesTest, FilesComeBackUnderTheirNames) {
     EXPECT_EQ(ReadFile(Path("out/" + file.exported)), file.name);
   }
   EXPECT_EQ(ReadFile(Path(Export(library, FileOf(library, "empty")))), "");
+}
+
+TEST_F(ResourcesTest, AnExportBeyondTheFileSizeLimitFailsAsOnAFullDiskAndLeavesNoPartOfTheCopy) {
+  const std::string image = RandomBytes(50'000);
+  {
+    const auto library = Create(kFile, "lib", kEmbed);
+    AddPreset(library, "p", NewNote(1, folder_.Write("image.png", image)));
+    ASSERT_TRUE(Save(library));
+  }
+  AssetLibraryManager::Instance().GetTempFs();
+  // Into a folder that the host names, and into the library's working folder.
+  for (const std::string_view folder : {"out", ""}) {
+    SCOPED_TRACE(folder);
+    // The system ends a process that writes beyond its limit, unless the process has said otherwise.
+    EXPECT_TRUE(ChildProcess([&] {
+                  const auto library = Open(kFile);
+                  const std::string uri = FileOf(library, "p");
+                  LimitFileSize(image.size() / 2);
+                  std::string why;
+                  try {
+                    Export(library, uri, folder);
+                  } catch (const std::exception& failure) {
+                    why = failure.what();
+                  }
+                  LiftFileSizeLimit();
+                  const std::string exported = Export(library, uri, folder);
+                  const std::filesystem::path copy = folder.empty() ? exported : Path(exported);
+                  return why.ends_with("/image.png: " + std::string(std::strerror(EFBIG))) &&
+                         ReadFile(copy) == image &&
+                         FolderListing(copy.parent_path()) == std::vector{copy.filename().string()};
+                }).Succeeded());
+  }
 }
 
 TEST_F(ResourcesTest, EmbedOptionChoosesTheFiles) {
