@@ -810,8 +810,8 @@ TEST_F(CommitTest, DamagedPresetIsRefusedUnderItsNameInEveryLayoutAndEveryCopy) 
          outcome.saved = serializer->Serialize(&stream);
          outcome.untouched = stream.bytes.empty();
          if (outcome.saved) {
+           HostStream saved(stream.bytes);  // Read by the deserializer until that is released.
            const auto deserializer = Hold(manager().CreateAssetDeSerializer());
-           HostStream saved(stream.bytes);
            EXPECT_TRUE(deserializer->Open(&saved, nullptr));
            outcome.ui_name = GetText(Hold(Required(deserializer->GetAsset(Utf8(name)), name)), "UIName");
          }
