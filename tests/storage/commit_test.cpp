@@ -774,7 +774,7 @@ TEST_F(CommitTest, DamagedPresetIsRefusedUnderItsNameInEveryLayoutAndEveryCopy) 
       if (layout.embed_option == 0) {
         outcome.ui_name = GetText(Preset(Open(file), preset), "UIName");
       } else {
-        // The scene's readers know no schema of this library, so the scene itself is read.
+        // A reader of the scene finds a schema by its interface file, which these lack; so the text is read.
         const std::regex ui_name(
             R"(<string name="fullname">)" + preset +
             R"(</string>.*?<string name="UIName"><name locale="yxo">V</name> <val>([^<]*)</val>)");
