@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <set>
 #include <string>
 #include <tuple>
@@ -761,6 +762,142 @@ TEST_F(CommitTest, InstanceOfAStreamWhoseRecordIsSharedIsDamagedAfterTheReaderHa
     EXPECT_EQ(AddPreset(other, preset, instance) && Save(other), !damaged);
     if (damaged) {
       EXPECT_THAT(log.errors(), ElementsAre(HasSubstr("could not be read")));
+    }
+  }
+}
+
+/// LikeNotes() of a schema that the legacy layout knows, in the same blocks.
+PackageFiles LibraryOfLikeMaterials() {
+  std::vector<Note> notes = LikeNotes();
+  for (Note& note : notes) note.schema = "GenericSchema";
+  PackageFiles files = HandmadeLibrary(notes);
+  files["lib/Schemas/GenericSchema.xml"] = SchemaXml("GenericSchema", kNoteProperties);
+  return files;
+}
+
+TEST_F(CommitTest, DamagedPresetIsRefusedUnderItsNameInEveryLayoutAndEveryCopy) {
+  const struct {
+    const char* name;
+    std::function<void(PackageFiles&)> spoil;
+  } damages[] = {
+      {"entry that names another preset's iterator record",
+       [](PackageFiles& files) {
+         files[kContentsFile] = Replaced(files[kContentsFile], ContentsEntry("b", 1, 2, "GenericSchema"),
+                                         ContentsEntry("b", 0, 2, "GenericSchema"));
+       }},
+      {"chain into the tail of another record",
+       [](PackageFiles& files) { files[kInstanceStoreFile][kBlockOffset[2]] ^= 2; }},
+  };
+  struct Layout {
+    const char* name;
+    std::uint32_t embed_option;
+    SerializeOptions serialize_options;
+  };
+  const Layout layouts[] = {
+      {"current layout", 0, {}},
+      {"legacy layout", 8, {.legacy_layout = true}},
+      {"legacy layout with files", 9, {.embed_files = true, .legacy_layout = true}},
+  };
+
+  /// What became of one saved copy.
+  struct Outcome {
+    bool saved = false;
+    bool untouched = false;  ///< The file or stream holds what it held before the save.
+    std::string ui_name;     ///< That of the copy, as read from what was saved.
+  };
+  using Copier = std::function<Outcome(const Held<IAssetLibrary>& source, const std::string& preset,
+                                       const std::string& file, const Layout& layout)>;
+  /// Makes a library of the layout with the copy that `add` stores, and saves it.
+  const auto into_library = [&](const auto& add) -> Copier {
+    return [&, add](const Held<IAssetLibrary>& source, const std::string& preset, const std::string& file,
+                    const Layout& layout) {
+      Outcome outcome;
+      {
+        const auto target = Create(file, "Target", layout.embed_option);
+        const std::string before = ReadFile(Path(file));
+        EXPECT_TRUE(add(target, source, preset));
+        outcome.saved = Save(target);
+        outcome.untouched = ReadFile(Path(file)) == before;
+      }
+      if (!outcome.saved) return outcome;
+      if (layout.embed_option == 0) {
+        outcome.ui_name = GetText(Preset(Open(file), preset), "UIName");
+      } else {
+        // A reader of the scene finds a schema by its interface file, which these lack; so the text is read.
+        const std::regex ui_name(
+            R"(<string name="fullname">)" + preset +
+            R"(</string>.*?<string name="UIName"><name locale="yxo">V</name> <val>([^<]*)</val>)");
+        std::smatch found;
+        const std::string scene = LegacyFileIn(ReadFile(Path(file)), "objects.xml");
+        if (std::regex_search(scene, found, ui_name)) outcome.ui_name = found[1];
+      }
+      return outcome;
+    };
+  };
+  const struct {
+    const char* name;
+    Copier save_a_copy;
+  } copies[] = {
+      {"definition copied in", into_library([](const Held<IAssetLibrary>& target,
+                                               const Held<IAssetLibrary>& source, const std::string& preset) {
+         return target->CopyAssetDefinition(Preset(source, preset).get(), nullptr);
+       })},
+      {"preset made from an instance",
+       into_library([](const Held<IAssetLibrary>& target, const Held<IAssetLibrary>& source,
+                       const std::string& preset) {
+         return target->CreatePreset(Instantiate(source, preset).get(), 1);
+       })},
+      {"instance serialized",
+       [&](const Held<IAssetLibrary>& source, const std::string& preset, const std::string&,
+           const Layout& layout) {
+         const auto serializer =
+             Hold(Required(manager().CreateAssetSerializer(layout.serialize_options), "a serializer"));
+         const auto instance = Instantiate(source, preset);
+         const std::string name = Register(serializer, instance);
+         HostStream stream;
+         Outcome outcome;
+         outcome.saved = serializer->Serialize(&stream);
+         outcome.untouched = stream.bytes.empty();
+         if (outcome.saved) {
+           HostStream saved(stream.bytes);  // Read by the deserializer until that is released.
+           const auto deserializer = Hold(manager().CreateAssetDeSerializer());
+           EXPECT_TRUE(deserializer->Open(&saved, nullptr));
+           outcome.ui_name = GetText(Hold(Required(deserializer->GetAsset(Utf8(name)), name)), "UIName");
+         }
+         return outcome;
+       }},
+  };
+
+  int files = 0;
+  for (const auto& damage : damages) {
+    InstallSpoiled(LibraryOfLikeMaterials(), damage.spoil);
+    const auto source = Open(kFile);
+    // The serializer's legacy mode bases an unknown definition on the system library's.
+    const quorvane::platform::core::string::WideString system_id(
+        IAssetLibraryManager::kSystemLibraryIdentifier);
+    const auto system = Create("system" + std::to_string(++files) + ".zip", system_id.toUTF8());
+    ASSERT_TRUE(AddPreset(system, "Generic", NewInstance("GenericSchema")));
+
+    for (const auto& [preset, damaged] : {std::pair("b", true), std::pair("c", false)}) {
+      for (const auto& layout : layouts) {
+        for (const auto& copy : copies) {
+          SCOPED_TRACE(std::string(damage.name) + ": " + copy.name + " of " + preset + " in the " +
+                       layout.name);
+          ReportLog log;
+          const Outcome outcome = copy.save_a_copy(source, preset, std::to_string(++files) + ".zip", layout);
+          if (damaged) {
+            EXPECT_FALSE(outcome.saved);
+            EXPECT_TRUE(outcome.untouched);
+            EXPECT_THAT(log.errors(),
+                        ElementsAre("Cannot save the asset \"b\": it could not be read in full, "
+                                    "and would have to be written again."));
+            continue;
+          }
+          EXPECT_TRUE(outcome.saved);
+          EXPECT_THAT(log.errors(), testing::IsEmpty());
+          EXPECT_EQ(outcome.ui_name, "c!");
+        }
+      }
     }
   }
 }

@@ -66,9 +66,7 @@ constexpr std::string_view kSceneSettings =
 
 /// The assets that get their ids before `asset` does, the first of them last.
 std::vector<PropertyTableImp*> StackDependencies(PropertyTableImp& asset) {
-  std::vector<PropertyTableImp*> dependencies = CollectConnectedAssets(asset);
-  asset.ResolveDefinition();
-  if (asset.kind() == AssetKind::kInstance && asset.GetBase()) dependencies.push_back(asset.GetBase().get());
+  std::vector<PropertyTableImp*> dependencies = CollectDependencies(asset);
   std::ranges::reverse(dependencies);
   return dependencies;
 }

@@ -51,6 +51,13 @@ bool RemoveLibraries(torvek::fs::IVfs& package) {
 
 bool HasAssetCategory(const PropertyTableImp& asset) { return IsAssetCategory(GetAssetTypeName(asset)); }
 
+/// The name of the preset that `instance` was made of, or its own if its base is none.
+rux::string SourceNameOf(PropertyTableImp& instance) {
+  instance.ResolveDefinition();
+  const AssetPtr& base = instance.GetBase();
+  return base && base->kind() == AssetKind::kDefinition ? base->name() : instance.name();
+}
+
 }  // namespace
 
 bool AssetSerializer::Release() {
@@ -90,11 +97,13 @@ bool AssetSerializer::Serialize(core::io::IDataStream* stream) {
 
 bool AssetSerializer::CopyAssetsInto(GeneralLibrary& library, LegacyAssetValidator& validator) const {
   for (const auto& [name, registered] : registered_) {
+    // Reports name the copy as the host knows what it holds, which a new base would hide.
+    rux::string source_name = SourceNameOf(*registered);
     PropertyTableImp* asset = registered;
     if (HasAny(options_, EmbedOption::kLegacyLayout)) {
       asset = HasAssetCategory(*registered) ? validator.ValidateAsset(*registered) : nullptr;
     }
-    if (asset && !library.AddInstanceCopy(*asset, name)) return false;
+    if (asset && !library.AddInstanceCopy(*asset, name, std::move(source_name))) return false;
   }
   return true;
 }

@@ -71,6 +71,24 @@ std::vector<PropertyTableImp*> CollectAssetTree(PropertyTableImp& asset) {
   return tree;
 }
 
+std::vector<PropertyTableImp*> CollectDependencies(PropertyTableImp& asset) {
+  std::vector<PropertyTableImp*> dependencies = CollectConnectedAssets(asset);
+  asset.ResolveDefinition();
+  if (asset.kind() == AssetKind::kInstance && asset.GetBase()) dependencies.push_back(asset.GetBase().get());
+  return dependencies;
+}
+
+std::vector<PropertyTableImp*> CollectWithDependencies(torvek::Namespace space) {
+  std::vector<PropertyTableImp*> found = ListAssets(space);
+  std::unordered_set<const PropertyTableImp*> seen(found.begin(), found.end());
+  for (std::size_t next = 0; next < found.size(); ++next) {
+    for (PropertyTableImp* dependency : CollectDependencies(*found[next])) {
+      if (seen.insert(dependency).second) found.push_back(dependency);
+    }
+  }
+  return found;
+}
+
 bool CanBecomePreset(PropertyTableImp& asset, const SchemaManager& global_schemas) {
   return CanCopyAssetTree(asset) &&
          std::ranges::all_of(CollectAssetTree(asset), [&](PropertyTableImp* member) {

@@ -16,6 +16,13 @@ std::vector<PropertyTableImp*> CollectConnectedAssets(const PropertyTableImp& as
 /// `asset` and everything that connections lead to from there, each once.
 std::vector<PropertyTableImp*> CollectAssetTree(PropertyTableImp& asset);
 
+/// What a scene must hold before it can hold `asset`: the directly connected assets, as listed above, and
+/// then, for an instance, its definition, if it has one.
+std::vector<PropertyTableImp*> CollectDependencies(PropertyTableImp& asset);
+
+/// The assets of `space`, in its order, and then everything that dependencies lead to from there, each once.
+std::vector<PropertyTableImp*> CollectWithDependencies(torvek::Namespace space);
+
 /// Whether the tree can be copied, and every asset in it has a schema that `global_schemas` knows.
 bool CanBecomePreset(PropertyTableImp& asset, const SchemaManager& global_schemas);
 

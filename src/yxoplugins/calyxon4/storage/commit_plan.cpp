@@ -6,9 +6,9 @@
 #include "calyxon4/properties/asset_namespaces.h"
 #include "calyxon4/properties/property_names.h"
 #include "calyxon4/services/report.h"
+#include "calyxon4/storage/asset_refusal.h"
 #include "calyxon4/storage/library_errors.h"
 #include "calyxon4/storage/library_paths.h"
-#include "calyxon4/storage/record_fields.h"
 #include "calyxon4/storage/record_fit.h"
 #include "calyxon4/storage/record_writer.h"
 
@@ -22,15 +22,6 @@ const rux::string& SchemaIdOf(const PropertyTableImp& asset) {
   if (!asset.base_schema_name().empty()) return asset.base_schema_name();
   const rux::string& named = asset.GetText(GroupId::kDefinitionIterator, kBaseSchemaProperty);
   return named.empty() && asset.schema() ? asset.schema()->name() : named;
-}
-
-template <class... Pieces>
-bool RefuseAsset(const PropertyTableImp& asset, const Pieces&... reason) {
-  return Refuse("Cannot save the asset \"", asset.name(), "\": ", reason...);
-}
-
-bool RefuseDamaged(const PropertyTableImp& asset) {
-  return RefuseAsset(asset, "it could not be read in full, and would have to be written again.");
 }
 
 /// Why nothing of the library may be written; null if it may.
@@ -73,12 +64,17 @@ void CommitPlan::LoadAssets() {
 bool CommitPlan::PrepareSchemas() {
   for (const PropertyTableImp* asset : assets_) {
     if (!asset->needs_writing()) continue;
-    if (IsDamaged(*asset)) return RefuseDamaged(*asset);
+    if (!MayRewrite(*asset, NameInReports(*asset))) return false;
     if (!library_.schemas.FindOrCopyIn(SchemaIdOf(*asset))) {
-      return RefuseAsset(*asset, "the library cannot get its schema \"", SchemaIdOf(*asset), "\".");
+      return RefuseAsset(NameInReports(*asset), "the library cannot get its schema \"", SchemaIdOf(*asset),
+                         "\".");
     }
   }
   return library_.schemas.MergeGlobalSchemas();
+}
+
+const rux::string& CommitPlan::NameInReports(const PropertyTableImp& asset) const {
+  return library_.presets.NameInReports(asset);
 }
 
 // Last, since it embeds the files of default values: a refused commit must leave the package as it was.
@@ -102,11 +98,11 @@ bool CommitPlan::ChooseRewrites() {
                       (library_.versions.IsDirty() || std::ranges::any_of(assets_, is_out_of_date));
   for (PropertyTableImp* asset : assets_) {
     if (!upgrades_records_ && !is_out_of_date(asset)) continue;
-    if (IsDamaged(*asset)) return RefuseDamaged(*asset);
+    if (!MayRewrite(*asset, NameInReports(*asset))) return false;
     const PropertyTableImp* schema = schema_of(*asset);
     if (const PropertyBase* unfit = FindUnfitProperty(*asset, *schema)) {
-      return RefuseAsset(*asset, "the library's schema \"", schema->name(), "\" cannot hold its property \"",
-                         unfit->name(), "\".");
+      return RefuseAsset(NameInReports(*asset), "the library's schema \"", schema->name(),
+                         "\" cannot hold its property \"", unfit->name(), "\".");
     }
     rewrites_.push_back({asset, schema});
   }

@@ -39,6 +39,7 @@ class CommitPlan {
   bool ChooseRewrites();
   bool RenderSchemas();
   void WriteStreamVersionTable();
+  const rux::string& NameInReports(const PropertyTableImp& asset) const;
 
   LibraryContent& library_;
   std::vector<PropertyTableImp*> assets_;

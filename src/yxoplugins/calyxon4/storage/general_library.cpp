@@ -7,6 +7,7 @@
 #include "calyxon4/services/text.h"
 #include "calyxon4/services/uri.h"
 #include "calyxon4/storage/asset_definition_data_iterator.h"
+#include "calyxon4/storage/asset_refusal.h"
 #include "calyxon4/storage/asset_trees.h"
 #include "calyxon4/storage/commit_plan.h"
 #include "calyxon4/storage/legacy_asset_factory.h"
@@ -162,16 +163,18 @@ void GeneralLibrary::LoadLegacyScene(ILegacyXrefResolver* resolver) {
 
 bool GeneralLibrary::Commit() {
   content_->references.Invalidate();
-  if (content_->package.Has(EmbedOption::kLegacyLayout)) {
-    CommitLegacyScene();
-    return true;
-  }
+  if (content_->package.Has(EmbedOption::kLegacyLayout)) return CommitLegacyScene();
   std::optional<CommitPlan> plan = CommitPlan::Make(*content_);
   if (plan) plan->Write();
   return plan.has_value();
 }
 
-void GeneralLibrary::CommitLegacyScene() {
+bool GeneralLibrary::CommitLegacyScene() {
+  // The scene is written whole, and so is each asset in it.
+  for (PropertyTableImp* asset : CollectWithDependencies(content_->namespaces.asset)) {
+    asset->ConfirmRecords();
+    if (!MayRewrite(*asset, content_->presets.NameInReports(*asset))) return false;
+  }
   LibraryPackage& package = content_->package;
   const rux::string directory = LegacyRootFolder(GetRootPath()) + kLegacyDirectoryStream;
   const rux::string scene = LegacyRootFolder(GetRootPath()) + kLegacySceneStream;
@@ -180,6 +183,7 @@ void GeneralLibrary::CommitLegacyScene() {
   content_->manager.GetLegacyFormat().WriteScene(*this, std::move(directory_stream), std::move(scene_stream));
   package.MarkInteropContent(directory, "YXO content directory");
   package.MarkInteropContent(scene, "YXO objects");
+  return true;
 }
 
 bool GeneralLibrary::ConvertLegacyLayout() { return ConvertToCurrentLayout(*content_); }
@@ -233,8 +237,9 @@ bool GeneralLibrary::CopyDefinitionIn(PropertyTableImp& definition, const rux::s
   return content_->presets.CopyDefinitionIn(definition, new_name);
 }
 
-bool GeneralLibrary::AddInstanceCopy(PropertyTableImp& instance, const rux::string& name) {
-  return content_->presets.AddInstanceCopy(instance, name);
+bool GeneralLibrary::AddInstanceCopy(PropertyTableImp& instance, const rux::string& name,
+                                     rux::string source_name) {
+  return content_->presets.AddInstanceCopy(instance, name, std::move(source_name));
 }
 
 bool GeneralLibrary::RemovePreset(PropertyTableImp& definition) {

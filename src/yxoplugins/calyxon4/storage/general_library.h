@@ -110,6 +110,9 @@ class GeneralLibrary {
   /// read-only, opened for reading, of a newer format or a loaded legacy scene, the answer is false, with a
   /// report of the reason, before any record or schema is written. After an exception the package must not be
   /// flushed, but the commit can be repeated.
+  ///
+  /// In the legacy layout the scene holds every asset and all that they depend on; if one of them could not
+  /// be read in full, the answer is false, with its report, before anything is written.
   bool Commit();
 
   /// Commits a legacy material library in the current layout, beside the legacy folder, which the caller then
@@ -145,8 +148,10 @@ class GeneralLibrary {
   bool CopyDefinitionIn(PropertyTableImp& definition, const rux::string& new_name);
 
   /// Adds a clone of `instance` and of its connected assets, under `name` or its own, to be written by the
-  /// next commit. False, with nothing changed, if the connections form a cycle or are too deep.
-  bool AddInstanceCopy(PropertyTableImp& instance, const rux::string& name = {});
+  /// next commit. Reports call the clone `source_name` unless that is empty. False, with nothing changed, if
+  /// the connections form a cycle or are too deep.
+  bool AddInstanceCopy(PropertyTableImp& instance, const rux::string& name = {},
+                       rux::string source_name = {});
 
   /// False if the library does not hold this very definition; one of another library is reported. The assets
   /// connected to it stay.
@@ -226,7 +231,7 @@ class GeneralLibrary {
                                                    torvek::Namespace parent, LibraryUsage usage);
   void Load(StoreAccess access, ILegacyXrefResolver* resolver);
   void LoadLegacyScene(ILegacyXrefResolver* resolver);
-  void CommitLegacyScene();
+  bool CommitLegacyScene();
 
   /// Iterators watch it through weak pointers; nothing else shares it.
   std::shared_ptr<LibraryContent> content_;

@@ -90,12 +90,20 @@ void PresetEditor::Adopt(PropertyTableImp& copy) {
   for (PropertyTableImp* member : CollectAssetTree(copy)) index_.ForgetPredecessor(*member);
 }
 
-bool PresetEditor::AddInstanceCopy(PropertyTableImp& instance, const rux::string& name) {
+bool PresetEditor::AddInstanceCopy(PropertyTableImp& instance, const rux::string& name,
+                                   rux::string source_name) {
   const AssetPtr copy = CloneInstance(instance, namespaces_.asset, name.empty() ? instance.name() : name);
   if (!copy) return false;
   copy->set_pinned(true);
   copy->set_needs_writing(true);
+  if (!source_name.empty()) source_names_.insert_or_assign(copy->name(), std::move(source_name));
   return true;
+}
+
+const rux::string& PresetEditor::NameInReports(const PropertyTableImp& asset) const {
+  if (asset.space() != namespaces_.asset) return asset.name();
+  const auto found = source_names_.find(asset.name());
+  return found == source_names_.end() ? asset.name() : found->second;
 }
 
 bool PresetEditor::RemovePreset(PropertyTableImp& definition) {
@@ -142,6 +150,7 @@ bool PresetEditor::TakeOut(const rux::string& name) {
   // Any unread record may name it.
   loader_.LoadAllAssets();
   const bool may_be_connected = asset->may_be_connected() && asset->ref_count() > 0;
+  source_names_.erase(name);
   RemoveAsset(*asset);
   return may_be_connected;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <span>
 #include <vector>
 
@@ -32,9 +33,12 @@ class PresetEditor {
   bool CreatePreset(PropertyTableImp& source, const rux::string& identifier,
                     std::span<const PropertyAssignment> values, bool apply_to_connected);
   bool CopyDefinitionIn(PropertyTableImp& definition, const rux::string& new_name);
-  bool AddInstanceCopy(PropertyTableImp& instance, const rux::string& name);
+  bool AddInstanceCopy(PropertyTableImp& instance, const rux::string& name, rux::string source_name);
   bool RemovePreset(PropertyTableImp& definition);
   void DeleteAsset(const rux::string& name, bool disconnect_references);
+
+  /// What reports call `asset`: the source name that it was added with, else its own name.
+  const rux::string& NameInReports(const PropertyTableImp& asset) const;
 
   /// Whether a preset can be made of `source`.
   bool CanStore(PropertyTableImp& source) const;
@@ -64,6 +68,8 @@ class PresetEditor {
   AssetLoader& loader_;
   const ResourceEmbedder& embedder_;
   SharedAssetIndex& index_;
+  /// The source names that AddInstanceCopy() was given, by the names of the copies, while those are here.
+  std::map<rux::string, rux::string> source_names_;
 };
 
 }  // namespace quorvane::platform::assets
