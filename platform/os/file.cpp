@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/os/system_call.h"
 
@@ -17,6 +19,26 @@ namespace {
 Descriptor OpenDescriptor(std::string_view path, int flags, mode_t mode = 0) {
   const std::string name = SystemPath(path);
   return Descriptor(Uninterrupted([&] { return ::open(name.c_str(), flags | O_CLOEXEC, mode); }));
+}
+
+/// How a folder on the way to a file is opened: to look names up in, which needs no right to read it.
+constexpr int kFolderOnTheWay = O_PATH | O_DIRECTORY;
+
+/// Without O_NONBLOCK, opening a pipe waits for its other end.
+int OpenFlagsFor(Access access) {
+  return (access == Access::kReadWrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY;
+}
+
+/// Opens `name` in the folder that `folder` has open. Where O_NOFOLLOW refuses a link, errno is ELOOP, also
+/// for a link that stands where a folder is wanted.
+Descriptor OpenBelow(const Descriptor& folder, const std::string& name, int flags) {
+  Descriptor opened(Uninterrupted([&] { return ::openat(folder.get(), name.c_str(), flags | O_CLOEXEC); }));
+  if (opened || errno != ENOTDIR || (flags & O_NOFOLLOW) == 0) return opened;
+  struct stat record;
+  const bool is_link =
+      ::fstatat(folder.get(), name.c_str(), &record, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(record.st_mode);
+  errno = is_link ? ELOOP : ENOTDIR;
+  return opened;
 }
 
 // An offset beyond off_t turns negative, which every call refuses.
@@ -60,13 +82,39 @@ int ForeseenRefusal(const Descriptor& descriptor, const EntryStatus& before, std
 }  // namespace
 
 std::optional<File> File::Open(std::string_view path, Access access) {
-  const bool for_writing = access == Access::kReadWrite;
-  // Without O_NONBLOCK, opening a pipe waits for its other end.
-  File file(OpenDescriptor(path, (for_writing ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_NOCTTY));
+  return IfAllowed(OpenDescriptor(path, OpenFlagsFor(access)), access);
+}
+
+std::optional<File> File::OpenWithoutLinks(std::string_view path, Access access) {
+  const std::string name = SystemPath(path);
+  if (name.empty()) {
+    errno = ENOENT;
+    return std::nullopt;
+  }
+  std::vector<std::string> steps;
+  for (std::size_t start = 0; start < name.size();) {
+    const std::size_t end = std::min(name.find('/', start), name.size());
+    if (end > start) steps.push_back(name.substr(start, end - start));
+    start = end + 1;
+  }
+  if (steps.empty()) {
+    errno = EISDIR;
+    return std::nullopt;
+  }
+  Descriptor folder = OpenDescriptor(name.starts_with('/') ? "/" : ".", kFolderOnTheWay);
+  for (std::size_t i = 0; folder && i + 1 < steps.size(); ++i) {
+    folder = OpenBelow(folder, steps[i], kFolderOnTheWay | O_NOFOLLOW);
+  }
+  if (!folder) return std::nullopt;
+  return IfAllowed(OpenBelow(folder, steps.back(), OpenFlagsFor(access) | O_NOFOLLOW), access);
+}
+
+std::optional<File> File::IfAllowed(Descriptor descriptor, Access access) {
+  File file(std::move(descriptor));
   if (!file.descriptor_) return std::nullopt;
   const std::optional<EntryStatus> status = file.Status();
   if (!status) return std::nullopt;
-  if (status->kind != EntryKind::kFile || (for_writing && status->read_only)) {
+  if (status->kind != EntryKind::kFile || (access == Access::kReadWrite && status->read_only)) {
     errno = RefusalOf(*status);
     return std::nullopt;
   }

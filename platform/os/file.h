@@ -23,6 +23,11 @@ class File {
   /// read-only one.
   static std::optional<File> Open(std::string_view path, Access access);
 
+  /// As Open(), but only if no link stands at any name on the way to the file, its own included, so that it
+  /// is the file that the text of `path` names; otherwise it fails with ELOOP. Each name is looked up in the
+  /// folder that the one before it opened, so nothing changed meanwhile can lead it elsewhere.
+  static std::optional<File> OpenWithoutLinks(std::string_view path, Access access);
+
   /// Makes an empty file, open for reading and writing. Fails if anything is at `path`, a link included, so
   /// of several callers only one succeeds.
   static std::optional<File> Create(std::string_view path, Audience audience = Audience::kEveryone);
@@ -57,6 +62,9 @@ class File {
 
  private:
   explicit File(Descriptor descriptor) : descriptor_(std::move(descriptor)) {}
+
+  /// The file that `descriptor` has open, if it is one that Open() may give for `access`.
+  static std::optional<File> IfAllowed(Descriptor descriptor, Access access);
 
   /// Undoes, as far as it can, what a failed Reserve() has changed since the file was `before`.
   void GoBackTo(const EntryStatus& before);

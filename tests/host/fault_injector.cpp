@@ -12,6 +12,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <new>
+#include <string>
+#include <utility>
 
 namespace test {
 namespace {
@@ -20,6 +22,7 @@ constexpr std::size_t kBytesPerStutter = 7;
 
 FaultInjector* injector = nullptr;
 const ReportedRoom* reported_room = nullptr;
+ChangeBeforeStat* change_before_stat = nullptr;
 
 enum class CallKind { kPlain, kInterruptible, kTransfer, kAllocation };
 
@@ -56,12 +59,27 @@ ReportedRoom::ReportedRoom(std::uint64_t free_blocks, std::uint64_t available_bl
 
 ReportedRoom::~ReportedRoom() { reported_room = nullptr; }
 
+ChangeBeforeStat::ChangeBeforeStat(std::string path, std::function<void()> change)
+    : path_(std::move(path)), change_(std::move(change)) {
+  change_before_stat = this;
+}
+
+ChangeBeforeStat::~ChangeBeforeStat() { change_before_stat = nullptr; }
+
 /// One call on its way to the system.
 class Interceptor {
  public:
   Interceptor(const char* name, CallKind kind) : name_(name), kind_(kind), fault_(Draw()) {}
 
   Fault fault() const { return fault_; }
+
+  /// Runs the change that waits for a stat() of `path`, if one does.
+  static void ChangeBeforeStatOf(const char* path) {
+    ChangeBeforeStat* const change = change_before_stat;
+    if (!change || change->happened_ || change->path_ != path) return;
+    change->happened_ = true;
+    change->change_();
+  }
 
   /// True, with errno set, if the call must fail.
   bool Fails() const {
@@ -125,6 +143,7 @@ FORWARD(fchmod, kPlain, (int file, mode_t mode), file, mode)
 FORWARD(fchown, kPlain, (int file, uid_t user, gid_t group), file, user, group)
 FORWARD(flock, kInterruptible, (int file, int operation), file, operation)
 FORWARD(fstat, kPlain, (int file, void* record), file, record)
+FORWARD(fstatat, kPlain, (int folder, const char* path, void* record, int flags), folder, path, record, flags)
 FORWARD(ftruncate, kInterruptible, (int file, off_t size), file, size)
 FORWARD(futimens, kPlain, (int file, const void* times), file, times)
 FORWARD(link, kPlain, (const char* from, const char* to), from, to)
@@ -132,11 +151,16 @@ FORWARD(lstat, kPlain, (const char* path, void* record), path, record)
 FORWARD(mkdir, kPlain, (const char* path, mode_t mode), path, mode)
 FORWARD(munmap, kPlain, (void* address, std::size_t size), address, size)
 FORWARD(open, kInterruptible, (const char* path, int flags, mode_t mode), path, flags, mode)
+FORWARD(openat, kInterruptible, (int folder, const char* path, int flags, mode_t mode), folder, path, flags,
+        mode)
 FORWARD(remove, kPlain, (const char* path), path)
 FORWARD(rename, kPlain, (const char* from, const char* to), from, to)
 FORWARD(renameat2, kPlain, (int from_folder, const char* from, int to_folder, const char* to, unsigned flags),
         from_folder, from, to_folder, to, flags)
-FORWARD(stat, kPlain, (const char* path, void* record), path, record)
+INTERCEPT(int, stat, (const char* path, void* record)) {
+  Interceptor::ChangeBeforeStatOf(path);
+  return Interceptor("stat", CallKind::kPlain).Forward(path, record);
+}
 FORWARD(unlink, kPlain, (const char* path), path)
 
 INTERCEPT(ssize_t, pread, (int file, void* bytes, std::size_t size, off_t offset)) {

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -64,6 +66,25 @@ class ReportedRoom {
  private:
   const std::uint64_t free_blocks_;
   const std::uint64_t available_blocks_;
+};
+
+/// While it lives, `change` runs once, ahead of the first stat() of `path`: as another program that races the
+/// library would act between a look at a file and its use. Its own calls are not disturbed.
+class ChangeBeforeStat {
+ public:
+  ChangeBeforeStat(std::string path, std::function<void()> change);
+  ChangeBeforeStat(const ChangeBeforeStat&) = delete;
+  ChangeBeforeStat& operator=(const ChangeBeforeStat&) = delete;
+  ~ChangeBeforeStat();
+
+  bool happened() const { return happened_; }
+
+ private:
+  friend class Interceptor;
+
+  const std::string path_;
+  const std::function<void()> change_;
+  bool happened_ = false;
 };
 
 }  // namespace test

@@ -1,5 +1,6 @@
 #include "calyxon4/manager/path_resolver.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 
 #include "helpers/files.h"
 #include "helpers/manager_fixture.h"
+#include "platform/os/file.h"
 
 namespace quorvane::platform::assets {
 namespace {
@@ -140,51 +142,90 @@ TEST_F(PathResolverTest, APathFromAFileIsSoughtOnlyInTheHostsFoldersAndItsOwn) {
 
 TEST_F(PathResolverTest, APathFromAFileFollowsNoLinkOutOfItsOwnFolder) {
   disk_.Write("private/secret.png", "");
-  disk_.Write("media/own.png", "");
-  std::filesystem::create_directory_symlink("media", disk_ / "own");
-  const std::pair<const char*, const char*> links[] = {
-      {"media/out.png", "../private/secret.png"},
-      {"media/folder", "../private"},
-      {"media/hop.png", "out.png"},
-      {"media/alias.png", "own.png"},
-      {"media/back.png", "../own/own.png"},
+  disk_.Write("private/own.png", "");
+  disk_.Write("real/media/own.png", "");
+  disk_.Write("installed/secret.png", "");
+  disk_.Write("installed/installed.png", "");
+  // The folders above the media folder are the host's, and so are their links.
+  std::filesystem::create_directory_symlink("real", disk_ / "up");
+  const std::string media = disk_ / "up/media";
+  const std::pair<std::string, std::string> links[] = {
+      {"real/media/out.png", "../../private/secret.png"},
+      {"real/media/folder", "../../private"},
+      {"real/media/hop.png", "out.png"},
+      {"real/media/alias.png", "own.png"},
+      {"real/media/back.png", "../../up/media/own.png"},
       {"host/linked.png", "../private/secret.png"},
+      {"absolute", disk_ / "private"},
+      {"relative", "private"},
+      {"own", "up/media"},
   };
   for (const auto& [link, target] : links) {
     std::filesystem::create_directories(std::filesystem::path(disk_ / link).parent_path());
     std::filesystem::create_symlink(target, disk_ / link);
   }
   resolver_.AddSearchPath(UTF8String(disk_ / "host"));
-  const std::string real_media = std::filesystem::canonical(disk_ / "media").string();
+  const std::string real_media = std::filesystem::canonical(disk_ / "real/media").string();
+  const rux::string installed[] = {rux::string(disk_ / "installed")};
   const struct {
+    std::string media_folder;
     std::string path;
     std::string found;   // as the file gave it, in the folder where it was found
     std::string source;  // where the file is read
   } cases[] = {
-      {"own.png", disk_ / "own/own.png", real_media + "/own.png"},
-      {"alias.png", disk_ / "own/alias.png", real_media + "/own.png"},
-      {"back.png", disk_ / "own/back.png", real_media + "/own.png"},
-      {"out.png", "none", "none"},
-      {"folder/secret.png", "none", "none"},
-      {"hop.png", "none", "none"},
-      {"linked.png", disk_ / "host/linked.png", disk_ / "host/linked.png"},
+      {media, "own.png", media + "/own.png", real_media + "/own.png"},
+      {media, "alias.png", media + "/alias.png", real_media + "/own.png"},
+      {media, "back.png", media + "/back.png", real_media + "/own.png"},
+      {media, "out.png", "none", "none"},
+      {media, "folder/secret.png", "none", "none"},
+      {media, "hop.png", "none", "none"},
+      {media, "linked.png", disk_ / "host/linked.png", disk_ / "host/linked.png"},
+      // A link at the media folder's own name is not followed, wherever it leads. What it shows is not sought
+      // further, since Resolve() shows it; what it does not show is.
+      {disk_ / "absolute", "own.png", "none", "none"},
+      {disk_ / "relative", "own.png", "none", "none"},
+      {disk_ / "own", "own.png", "none", "none"},
+      {disk_ / "relative", "secret.png", "none", "none"},
+      {disk_ / "relative", "installed.png", disk_ / "installed/installed.png",
+       disk_ / "installed/installed.png"},
   };
   for (const auto& c : cases) {
-    const std::optional<FoundFile> found = resolver_.ResolveInside(c.path, disk_ / "own", {});
-    EXPECT_EQ(found ? std::string(found->path) : "none", c.found) << c.path;
-    EXPECT_EQ(found ? std::string(found->source) : "none", c.source) << c.path;
+    const std::optional<FoundFile> found = resolver_.ResolveInside(c.path, c.media_folder, installed);
+    EXPECT_EQ(found ? std::string(found->path) : "none", c.found) << c.media_folder << ": " << c.path;
+    EXPECT_EQ(found ? std::string(found->source) : "none", c.source) << c.media_folder << ": " << c.path;
   }
 
   // A callback answer that only the media folder holds is judged the same way.
   resolver_.AddResolveCallback(&AnswersTheCallbackAnswer);
-  for (const char* answer : {"own/out.png", "own/folder/secret.png"}) {
-    CallbackAnswer() = disk_ / answer;
-    EXPECT_FALSE(resolver_.ResolveInside("elsewhere.png", disk_ / "own", {})) << answer;
+  const std::pair<std::string, std::string> refused[] = {
+      {media, media + "/out.png"},
+      {media, media + "/folder/secret.png"},
+      {disk_ / "relative", disk_ / "relative/own.png"},
+  };
+  for (const auto& [media_folder, answer] : refused) {
+    CallbackAnswer() = answer;
+    EXPECT_FALSE(resolver_.ResolveInside("elsewhere.png", media_folder, {})) << answer;
   }
-  CallbackAnswer() = disk_ / "own/alias.png";
-  const std::optional<FoundFile> answered = resolver_.ResolveInside("elsewhere.png", disk_ / "own", {});
+  CallbackAnswer() = media + "/alias.png";
+  const std::optional<FoundFile> answered = resolver_.ResolveInside("elsewhere.png", media, {});
   ASSERT_TRUE(answered);
   EXPECT_EQ(answered->source, real_media + "/own.png");
+}
+
+TEST_F(PathResolverTest, WhatTheMediaFolderHoldsIsReadOnlyWhereItWasJudged) {
+  disk_.Write("media/own.png", "own");
+  disk_.Write("private/own.png", "private");
+  const std::optional<FoundFile> found = resolver_.ResolveInside("own.png", disk_ / "media", {});
+  ASSERT_TRUE(found);
+  ASSERT_TRUE(found->read_without_links);
+
+  // The media folder becomes a link between the judgement and the reading.
+  std::filesystem::rename(disk_ / "media", disk_ / "moved");
+  std::filesystem::create_directory_symlink(disk_ / "private", disk_ / "media");
+  errno = 0;
+  EXPECT_FALSE(os::File::OpenWithoutLinks(found->source, os::Access::kRead));
+  EXPECT_EQ(errno, ELOOP);
+  EXPECT_TRUE(os::File::Open(found->source, os::Access::kRead));
 }
 
 TEST_F(PathResolverTest, ProbingListsRelativePlacesWithoutAskingCallbacks) {

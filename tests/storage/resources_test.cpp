@@ -275,44 +275,64 @@ TEST_F(ResourcesTest, RemovingAThumbnailThatALibraryGaveLeavesTheOthersItsChoice
 
 TEST_F(ResourcesTest, PathsThatALibraryGivesTakeInOnlyFilesThatTheHostOffers) {
   const std::string secret = Path("private/secret.txt");
+  // Whether the file that a row names is embedded; kIfTheMediaFolderIsOne: if the save finds no link at the
+  // media folder's name.
+  enum Embedded { kNo, kIfTheMediaFolderIsOne, kYes };
   const struct {
     const char* preset;
     std::string path;
-    bool embedded;
+    Embedded embedded;
   } cases[] = {
-      {"absolute", secret, false},
-      {"file URI", "file://" + secret, false},
-      {"climbing", "../private/secret.txt", false},
-      {"climbing back", R"(sub\..\..\private\secret.txt)", false},
-      {"of another library", "theirs.txt", false},
-      {"in the media folder", "sub/own.txt", true},
-      {"in the texture library", "1/Mats/grain.txt", true},
-      {"in a folder of the host", "offered.txt", true},
-      {"through a linked file", "linked.txt", false},
-      {"through a linked folder", "linked/secret.txt", false},
-      {"through a chain of links", "chained.txt", false},
-      {"through a link to a file of the media folder", "alias.txt", true},
-      {"through a link in the texture library", "1/Mats/linked.txt", true},
-      {"through a link in a folder of the host", "offered-link.txt", true},
+      {"absolute", secret, kNo},
+      {"file URI", "file://" + secret, kNo},
+      {"climbing", "../private/secret.txt", kNo},
+      {"climbing back", R"(sub\..\..\private\secret.txt)", kNo},
+      {"of another library", "theirs.txt", kNo},
+      {"in the media folder", "sub/own.txt", kIfTheMediaFolderIsOne},
+      {"in the texture library", "1/Mats/grain.txt", kYes},
+      {"in a folder of the host", "offered.txt", kYes},
+      {"through a linked file", "linked.txt", kNo},
+      {"through a linked folder", "linked/secret.txt", kNo},
+      {"through a chain of links", "chained.txt", kNo},
+      {"through a link to a file of the media folder", "alias.txt", kIfTheMediaFolderIsOne},
+      {"through a link in the texture library", "1/Mats/linked.txt", kYes},
+      {"through a link in a folder of the host", "offered-link.txt", kYes},
   };
   // Each link as unzip restores it from a bundle: where it stands, and its target as written.
-  const std::pair<const char*, const char*> links[] = {
+  const std::pair<const char*, const char*> media_links[] = {
       {"library.yxm/linked.txt", "../private/secret.txt"},
       {"library.yxm/linked", "../private"},
       {"library.yxm/chained.txt", "hop.txt"},
       {"library.yxm/hop.txt", "../private/secret.txt"},
       {"library.yxm/alias.txt", "sub/own.txt"},
+  };
+  const std::pair<const char*, const char*> host_links[] = {
       {"textures/1/Mats/linked.txt", "../../../elsewhere/host.txt"},
       {"offered/offered-link.txt", "../elsewhere/host.txt"},
   };
+  // The media folder as the library is saved. A bundle can bring it as a link to a folder of the host, which
+  // holds a file under each name that the presets give; its bytes start with "private/".
+  const std::string bundle = std::filesystem::path(folder_.path()).filename().string();
+  const struct {
+    const char* name;
+    std::string link;     // where the link at the media folder's name leads; empty if none is there
+    bool swapped;         // a folder as the presets are stored, and the link by the save
+    const char* through;  // the folder, a link to the test's own, at which the library is opened
+  } media_folders[] = {
+      {"a folder", "", false, ""},
+      {"a folder below a link of the host", "", false, "above/"},
+      {"an absolute link to a folder of the host", Path("private"), false, ""},
+      {"a relative link to a folder of the host", "../" + bundle + "/private", false, ""},
+      {"a folder swapped for a link before the save", Path("private"), true, ""},
+  };
   const std::string installed = InstalledTextureLibrary(Path("textures"));
-  // A media folder that is a link counts where it leads.
-  for (const bool media_folder_is_a_link : {false, true}) {
-    SCOPED_TRACE(media_folder_is_a_link ? "media folder through a link" : "media folder");
+  for (const auto& media_folder : media_folders) {
+    SCOPED_TRACE(media_folder.name);
     for (const char* entry : {kFile, "other.zip", "library.yxm", "media", "private", "textures", "offered",
-                              "elsewhere", "other.yxm"}) {
+                              "elsewhere", "other.yxm", "above"}) {
       std::filesystem::remove_all(Path(entry));
     }
+    std::filesystem::create_directory_symlink(".", Path("above"));
     RestartWithRegistry(installed);
     LoadSchema("NoteSchema", kNoteProperties);
     EXPECT_TRUE(Save(Create("other.zip", "other")));
@@ -322,46 +342,70 @@ TEST_F(ResourcesTest, PathsThatALibraryGivesTakeInOnlyFilesThatTheHostOffers) {
       for (const auto& c : cases) AddPreset(library, c.preset, NewNote(1, c.path));
       EXPECT_TRUE(Save(library));
     }
-    if (media_folder_is_a_link) {
-      std::filesystem::create_directory(Path("media"));
-      std::filesystem::create_directory_symlink("media", Path("library.yxm"));
-    }
-    for (const char* file : {"private/secret.txt", "library.yxm/sub/own.txt", "textures/1/Mats/grain.txt",
-                             "offered/offered.txt", "other.yxm/theirs.txt", "elsewhere/host.txt"}) {
+    for (const char* file : {"private/secret.txt", "textures/1/Mats/grain.txt", "offered/offered.txt",
+                             "other.yxm/theirs.txt", "elsewhere/host.txt"}) {
       folder_.Write(file, file);
     }
-    for (const auto& [link, target] : links) std::filesystem::create_symlink(target, Path(link));
+    for (const auto& c : cases) {
+      const bool stays_inside =
+          !c.path.starts_with('/') && !c.path.starts_with("file:") && c.path.find("..") == std::string::npos;
+      if (stays_inside) folder_.Write("private/" + c.path, "private/" + c.path);
+    }
+    const bool is_a_folder_as_stored = media_folder.link.empty() || media_folder.swapped;
+    if (is_a_folder_as_stored) {
+      folder_.Write("library.yxm/sub/own.txt", "library.yxm/sub/own.txt");
+      for (const auto& [link, target] : media_links) std::filesystem::create_symlink(target, Path(link));
+    } else {
+      std::filesystem::create_directory_symlink(media_folder.link, Path("library.yxm"));
+    }
+    for (const auto& [link, target] : host_links) std::filesystem::create_symlink(target, Path(link));
 
     RestartWithRegistry(installed);
     LoadSchema("NoteSchema", kNoteProperties);
     AddSearchFolder("offered");
     {
       const auto other = Open("other.zip");
-      const auto library = OpenForWriting(kFile);
+      const auto library = OpenForWriting(media_folder.through + std::string(kFile));
       for (const auto& c : cases) EXPECT_TRUE(Replace(library, c.preset, Instantiate(library, c.preset)));
       AddPreset(library, "set by the host", NewNote(1, secret));
       AddPreset(library, "set by the host through a link", NewNote(1, Path("library.yxm/linked.txt")));
+      if (media_folder.swapped) {
+        std::filesystem::rename(Path("library.yxm"), Path("media"));
+        std::filesystem::create_directory_symlink(media_folder.link, Path("library.yxm"));
+      }
+      // Reading goes on finding what the media folder leads to; only the save takes none of it in.
+      auto resolved = Utf8();
+      EXPECT_TRUE(manager().GetPathResolver()->Resolve(Utf8("sub/own.txt"), resolved));
+      EXPECT_EQ(resolved.toUTF8(), Path(media_folder.through + std::string("library.yxm/sub/own.txt")));
       EXPECT_TRUE(Save(library));
     }
 
+    const bool is_a_folder = media_folder.link.empty();
     const auto library = OpenAfresh();
     for (const auto& c : cases) {
       const std::string value = FileOf(library, c.preset);
-      EXPECT_EQ(value != c.path, c.embedded) << c.preset << ": " << value;
+      const bool embedded = c.embedded == kYes || (c.embedded == kIfTheMediaFolderIsOne && is_a_folder);
+      EXPECT_EQ(value != c.path, embedded) << c.preset << ": " << value;
     }
-    EXPECT_EQ(ReadResource(library, FileOf(library, "in the media folder")), "library.yxm/sub/own.txt");
-    // A file reached through a link is stored under the name that the library gave it.
-    const std::string alias = FileOf(library, "through a link to a file of the media folder");
-    EXPECT_THAT(alias, testing::EndsWith("/alias_txt"));
-    EXPECT_EQ(ReadResource(library, alias), "library.yxm/sub/own.txt");
+    if (is_a_folder) {
+      EXPECT_EQ(ReadResource(library, FileOf(library, "in the media folder")), "library.yxm/sub/own.txt");
+      // A file reached through a link is stored under the name that the library gave it.
+      const std::string alias = FileOf(library, "through a link to a file of the media folder");
+      EXPECT_THAT(alias, testing::EndsWith("/alias_txt"));
+      EXPECT_EQ(ReadResource(library, alias), "library.yxm/sub/own.txt");
+    }
+    EXPECT_EQ(ReadResource(library, FileOf(library, "in the texture library")), "textures/1/Mats/grain.txt");
     EXPECT_EQ(ReadResource(library, FileOf(library, "through a link in a folder of the host")),
               "elsewhere/host.txt");
     // What the host sets embeds, links and all.
     EXPECT_EQ(ReadResource(library, FileOf(library, "set by the host")), "private/secret.txt");
-    EXPECT_EQ(ReadResource(library, FileOf(library, "set by the host through a link")), "private/secret.txt");
+    EXPECT_EQ(ReadResource(library, FileOf(library, "set by the host through a link")),
+              ReadFile(Path("library.yxm/linked.txt")));
+    // Of the host's private bytes, the package holds those two copies only.
     const PackageFiles stored = Saved();
     EXPECT_EQ(
-        std::ranges::count(stored, std::string("private/secret.txt"), &PackageFiles::value_type::second), 2);
+        std::ranges::count_if(stored, [](const auto& file) { return file.second.starts_with("private/"); }),
+        2);
   }
 }
 

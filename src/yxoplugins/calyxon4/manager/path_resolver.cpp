@@ -47,13 +47,26 @@ bool LiesInside(std::string_view path, std::string_view folder) {
   return IsBelow(NormalizePath(path), NormalizePath(folder));
 }
 
-/// `found`, to be read from where its links lead, if that lies below where the links of `folder` lead. The
-/// place that is judged is the one that is read, not the links that led there.
-std::optional<FoundFile> InsideThroughLinks(rux::string found, std::string_view folder) {
-  const std::optional<std::string> real_folder = os::RealPath(folder);
+/// Where `folder` stands: its own name in the folder above it, once the links of that one are followed. A
+/// link at its own name is not: it leads to a place that whoever put it there chose.
+std::optional<std::string> PlaceOf(std::string_view folder) {
+  const rux::string normal = NormalizePath(folder);
+  const rux::string name = FileNameOfPath(normal, /*keep_extension=*/true);
+  if (name.empty() || name == "..") return std::nullopt;
+  const bool has_folder_above = normal.size() > name.size();
+  const std::optional<std::string> real_above =
+      os::RealPath(has_folder_above ? DirectoryOfPath(normal) : ".");
+  if (!real_above) return std::nullopt;
+  return std::string(JoinPath(*real_above, name));
+}
+
+/// `found`, to be read from where its links lead, if that lies inside `folder` where it stands. The place
+/// that is judged is the one that is read: the answer is read only while no link stands on the way to it.
+std::optional<FoundFile> InsideWhereItStands(rux::string found, std::string_view folder) {
+  const std::optional<std::string> place = PlaceOf(folder);
   const std::optional<std::string> real = os::RealPath(found);
-  if (!real_folder || !real || !IsBelow(*real, *real_folder)) return std::nullopt;
-  return FoundFile{std::move(found), rux::string(*real)};
+  if (!place || !real || !IsBelow(*real, *place)) return std::nullopt;
+  return FoundFile{std::move(found), rux::string(*real), /*read_without_links=*/true};
 }
 
 }  // namespace
@@ -125,11 +138,12 @@ std::optional<FoundFile> PathResolver::ResolveInside(std::string_view path, std:
   const std::vector<std::string_view> folders = FoldersOfHostAnd(own_folders);
   const std::string_view wanted = WithoutTrailingSeparator(path);
   for (const std::string_view folder : folders) {
-    if (auto found = NormalizeIfPresent(rux::fs::to_rux_path(JoinPath(folder, wanted)), os::CheckedStatus)) {
-      // What the media folder holds came with the library, links and all.
-      if (folder == media_folder) return InsideThroughLinks(std::move(*found), folder);
-      return FoundFile{*found, *found};
-    }
+    auto found = NormalizeIfPresent(rux::fs::to_rux_path(JoinPath(folder, wanted)), os::CheckedStatus);
+    if (!found) continue;
+    if (folder != media_folder) return FoundFile{*found, *found};
+    // What the media folder holds came with the library, links and all. What it shows but does not hold
+    // where it stands is not sought further, so that no other file is embedded than Resolve() shows.
+    return InsideWhereItStands(std::move(*found), folder);
   }
 
   UTF8String resolved;
@@ -139,7 +153,7 @@ std::optional<FoundFile> PathResolver::ResolveInside(std::string_view path, std:
       folders, [&](std::string_view folder) { return folder != media_folder && LiesInside(answer, folder); });
   if (in_another_folder) return FoundFile{answer, answer};
   if (!LiesInside(answer, media_folder)) return std::nullopt;
-  return InsideThroughLinks(std::move(answer), media_folder);
+  return InsideWhereItStands(std::move(answer), media_folder);
 }
 
 std::vector<std::string_view> PathResolver::FoldersOfHostAnd(

@@ -11,6 +11,9 @@ struct FoundFile {
   /// Where the bytes are read: `path` itself, or the place where its links lead if the finder had to follow
   /// them to judge it.
   rux::string source;
+  /// Whether the finder judged `source` as a path with no link on its way. It is read only while that holds:
+  /// a link put in its way since would lead to a place that nobody judged.
+  bool read_without_links = false;
 };
 
 }  // namespace quorvane::platform::assets

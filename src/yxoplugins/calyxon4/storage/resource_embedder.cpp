@@ -1,7 +1,9 @@
 #include "calyxon4/storage/resource_embedder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <span>
+#include <utility>
 
 #include "calyxon4/properties/property_names.h"
 #include "calyxon4/properties/texts_from_file.h"
@@ -11,7 +13,9 @@
 #include "calyxon4/storage/library_errors.h"
 #include "calyxon4/storage/property_texts.h"
 #include "platform/core/unicode.h"
+#include "platform/os/file.h"
 #include "platform/os/file_system.h"
+#include "platform/os/system_failure.h"
 #include "rux/common/archive/binary.h"
 #include "rux/common/archive/copy.h"
 #include "rux/common/archive/string.h"
@@ -33,6 +37,22 @@ bool LiesUnder(std::string_view path, std::string_view folder) {
 
 std::string_view WithoutFileScheme(std::string_view path) {
   return path.starts_with(kFileScheme) ? path.substr(kFileScheme.size()) : path;
+}
+
+/// The file that `file` names, open for reading; null if no regular file is there, or if a link has come into
+/// the way of a source that was judged with none. Throws if the file cannot be opened.
+rux::archive::archive_ptr OpenSource(const FoundFile& file) {
+  const std::optional<os::EntryStatus> status = os::CheckedStatus(file.source);
+  if (!status || status->kind != os::EntryKind::kFile) return nullptr;
+  using rux::archive::file_read_archive;
+  if (!file.read_without_links) return rux::archive::make_archive<file_read_archive>(file.source);
+
+  std::optional<os::File> opened = os::File::OpenWithoutLinks(file.source, os::Access::kRead);
+  if (!opened && errno == ELOOP) return nullptr;
+  const std::optional<os::EntryStatus> opened_status = opened ? opened->Status() : std::nullopt;
+  if (!opened_status) throw os::SystemFailure(file.source);
+  return rux::archive::make_archive<file_read_archive>(file.source, rux::fs::open_flags::must_exist,
+                                                       std::move(*opened), opened_status->size);
 }
 
 bool HaveSameBytes(rux::archive::iarchive& a, rux::archive::iarchive& b) {
@@ -145,10 +165,8 @@ std::optional<rux::string> ResourceEmbedder::Embed(const FoundFile& file, const 
   rux::string file_name;
   rux::fs::dir_filename(file.path, &file_name);
   if (!core::unicode::IsWellFormed(file_name)) return std::nullopt;
-  const std::optional<os::EntryStatus> status = os::CheckedStatus(file.source);
-  if (!status || status->kind != os::EntryKind::kFile) return std::nullopt;
-  const rux::archive::archive_ptr source =
-      rux::archive::make_archive<rux::archive::file_read_archive>(file.source);
+  const rux::archive::archive_ptr source = OpenSource(file);
+  if (!source) return std::nullopt;
 
   Element slot = element;
   while (!IsAvailable(PlaceOf(slot, file_name), *source)) ++slot.index;

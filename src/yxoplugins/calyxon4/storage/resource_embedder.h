@@ -32,7 +32,7 @@ class ResourceEmbedder {
 
   /// See GeneralLibrary::EmbedResource. An element that names no regular file stays as it is, and so does one
   /// that a library file gave and that is absolute, climbs out of its folder, or leads through a link out of
-  /// the media folder; one whose file cannot be read in full throws.
+  /// the media folder or through a media folder that is a link; one whose file cannot be read in full throws.
   void EmbedResource(PropertyBase& property, std::string_view owner_name);
   void EmbedAndSaveValue(PropertyBase& property, std::string_view owner_name, rux::archive::writer& out);
 
