@@ -109,7 +109,13 @@ void SyncFolder(const std::string& path) {
   if (folder) Uninterrupted([&] { return ::fsync(folder.get()); });
 }
 
-bool IsMissing(const std::string& path) { return !LinkStatus(path) && errno == ENOENT; }
+/// Whether nothing is at `path`. False with EEXIST where something is, or with the reason why the system
+/// cannot say.
+bool IsMissing(const std::string& path) {
+  if (!LinkStatus(path)) return errno == ENOENT;
+  errno = EEXIST;
+  return false;
+}
 
 // The file system has no hard links.
 bool IsWithoutLinks(int error) { return error == EPERM || error == EOPNOTSUPP; }
@@ -125,11 +131,7 @@ bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
     ::unlink(from.c_str());
     return true;
   }
-  if (!IsWithoutLinks(errno)) return false;
-  if (!IsMissing(to)) {
-    errno = EEXIST;
-    return false;
-  }
+  if (!IsWithoutLinks(errno) || !IsMissing(to)) return false;
   return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
@@ -174,7 +176,8 @@ std::optional<File> ReplaceFile(std::string_view path, const FileContent& conten
 
   // rename() asks only the folder, so opening the file is what tests the right to change it.
   std::optional<File> old_file = File::Open(*target, Access::kReadWrite);
-  if (!old_file && !IsMissing(*target)) return std::nullopt;
+  // Only a file that opening found missing may be made; one that has appeared since is another's.
+  if (!old_file && (errno != ENOENT || !IsMissing(*target))) return std::nullopt;
   if (old_file && !IsPredecessor(*old_file, predecessor)) return std::nullopt;
 
   Replacement replacement = ReplaceByRenaming(*target, old_file, content);

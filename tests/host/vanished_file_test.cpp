@@ -1,0 +1,132 @@
+#include <unistd.h>
+
+#include <cerrno>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gmock/gmock.h>
+
+#include "helpers/manager_fixture.h"
+#include "helpers/report_log.h"
+#include "host/fault_injector.h"
+
+namespace test {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr char kFolder[] = "library";
+constexpr char kFile[] = "library/materials.zip";
+constexpr char kChangedElsewhere[] =
+    "Cannot save the library: another program has changed its file since it was opened or saved.";
+
+/// How the system makes a file where there is none: each way refuses where one has appeared.
+struct Making {
+  const char* name;
+  int rename_error;  ///< Of a rename that replaces nothing; 0 where there is one.
+  int link_error;    ///< Of link(); 0 where the file system has links.
+};
+
+constexpr Making kMakings[] = {
+    {"by a rename that replaces nothing", 0, 0},
+    {"by a link, without such a rename", ENOSYS, 0},
+    {"after a last look, without links either", ENOSYS, EPERM},
+};
+
+/// While it lives, the system makes files the way `making` says.
+class MadeAs {
+ public:
+  explicit MadeAs(const Making& making) {
+    if (making.rename_error != 0) no_rename_.emplace("renameat2", making.rename_error);
+    if (making.link_error != 0) no_link_.emplace("link", making.link_error);
+  }
+
+ private:
+  std::optional<RefusedCall> no_rename_;
+  std::optional<RefusedCall> no_link_;
+};
+
+/// A library in a folder of its own, whose file goes away while a writer has it open.
+class VanishedFileTest : public DemoSchemasTest {
+ protected:
+  VanishedFileTest() {
+    std::filesystem::create_directory(Path(kFolder));
+    const auto library = Create(kFile);
+    EXPECT_TRUE(AddPreset(library, "first", NewInstance()) && Save(library));
+    old_bytes_ = ReadFile(Path(kFile));
+  }
+
+  /// Opens the library for writing, adds `preset`, and removes the file.
+  Held<IAssetLibrary> EditOfAGoneFile(std::string_view preset, bool on_working_copy = false) {
+    WriteFile(Path(kFile), old_bytes_);
+    Held<IAssetLibrary> library =
+        on_working_copy
+            ? Hold(Required(manager().OpenAssetLibraryWorkingCopyForWriting(Utf8(Path(kFile))), kFile))
+            : OpenForWriting(kFile);
+    EXPECT_TRUE(AddPreset(library, preset, NewInstance()));
+    std::filesystem::remove(Path(kFile));
+    return library;
+  }
+
+  /// Saves an edit of a gone file over and over, while another writer makes the file after one call of the
+  /// save, each time a later one.
+  void RaceAfterEachCall(bool on_working_copy, const Making& making) {
+    const std::string theirs = folder_.Write("theirs.zip", "their bytes");
+    for (std::size_t turn = 0;; ++turn) {
+      SCOPED_TRACE("after call " + std::to_string(turn));
+      Held<IAssetLibrary> library = EditOfAGoneFile("mine", on_working_copy);
+      ReportLog log;
+      bool made = false;
+      bool saved = false;
+      std::string failure;
+      std::string victim;
+      {
+        const MadeAs made_as(making);
+        const FaultInjector injector([&] { made = link(theirs.c_str(), Path(kFile).c_str()) == 0; }, turn);
+        try {
+          saved = Save(library);
+        } catch (const std::exception& thrown) {
+          failure = thrown.what();
+        }
+        victim = injector.victim();
+      }
+      library.reset();
+      const ReportLog::Messages errors = log.TakeErrors();
+
+      EXPECT_EQ(failure, "");
+      EXPECT_THAT(FolderListing(Path(kFolder)), ElementsAre("materials.zip"));
+      if (made && !saved) {
+        EXPECT_THAT(errors, ElementsAre(kChangedElsewhere));
+        EXPECT_EQ(ReadFile(Path(kFile)), "their bytes");
+      } else {
+        EXPECT_TRUE(saved) << testing::PrintToString(errors);
+        // Where nothing can refuse in making a file, one that appears just after the last look is replaced.
+        if (made) {
+          EXPECT_TRUE(making.link_error != 0 && victim == "lstat") << victim;
+        }
+        EXPECT_THAT(PresetNames(Open(kFile)), ElementsAre("first", "mine"));
+      }
+      std::filesystem::remove(Path(kFile));
+      if (victim.empty()) return;
+    }
+  }
+
+ private:
+  std::string old_bytes_;
+};
+
+TEST_F(VanishedFileTest, AWriterThatAnotherBeatsToMakingTheFileAgainIsToldThatTheFileHasChanged) {
+  for (const bool on_working_copy : {false, true}) {
+    for (const Making& making : kMakings) {
+      SCOPED_TRACE(std::string(on_working_copy ? "on a working copy, " : "in place, ") + making.name);
+      RaceAfterEachCall(on_working_copy, making);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace test
