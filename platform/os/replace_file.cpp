@@ -77,9 +77,30 @@ std::optional<SaveFile> CreateSaveFile(const std::string& target, Audience audie
   return std::nullopt;
 }
 
+/// Removes each name of a new file that names the file at `target` too. A save that dies between giving its
+/// new file the target's name and taking its own away leaves one, which counts as in use for as long as the
+/// caller holds the target's lock. A live save between those steps takes its name away next, so removing it
+/// there is harmless too: the file keeps the target's name, and if the target is replaced meanwhile, the name
+/// is left to an old file that no save keeps.
+void RemoveSecondNames(const std::string& target) {
+  struct stat file;
+  if (::lstat(target.c_str(), &file) != 0) return;
+  const std::string folder = FolderPrefix(target);
+  for (const std::string& name : NamesStartingWith(folder, kSavePrefix)) {
+    const std::string path = folder + name;
+    struct stat named;
+    // A new file that is still being written has one name.
+    if (::lstat(path.c_str(), &named) == 0 && named.st_nlink > 1 && named.st_dev == file.st_dev &&
+        named.st_ino == file.st_ino) {
+      ::unlink(path.c_str());
+    }
+  }
+}
+
 // What saves that died left behind. Removing it first also makes room on a full disk.
-void RemoveDeadSaves(const std::string& folder) {
-  RemoveUnused(folder, kSavePrefix, [](const std::string& path) { ::unlink(path.c_str()); });
+void RemoveDeadSaves(const std::string& target) {
+  RemoveUnused(FolderPrefix(target), kSavePrefix, [](const std::string& path) { ::unlink(path.c_str()); });
+  RemoveSecondNames(target);
 }
 
 // The folder is not writable, or is sticky and the file another user's, or the file is mounted by itself.
@@ -138,7 +159,7 @@ bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
 Replacement ReplaceByRenaming(const std::string& target, const std::optional<File>& old_file,
                               const FileContent& content) {
   const std::string folder = FolderPrefix(target);
-  RemoveDeadSaves(folder);
+  RemoveDeadSaves(target);
   std::optional<SaveFile> save = CreateSaveFile(target, old_file ? Audience::kOwner : Audience::kEveryone);
   if (!save) return {std::nullopt, IsRefusalByFolder(errno)};
 

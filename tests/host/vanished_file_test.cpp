@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <exception>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include <gmock/gmock.h>
 
+#include "helpers/child_process.h"
 #include "helpers/manager_fixture.h"
 #include "helpers/report_log.h"
 #include "host/fault_injector.h"
@@ -115,6 +117,15 @@ class VanishedFileTest : public DemoSchemasTest {
     }
   }
 
+  /// Whether a save has given the library file a name of its own beside it.
+  bool HasASecondName() const {
+    return std::ranges::any_of(FolderListing(Path(kFolder)), [&](const std::string& name) {
+      std::error_code unknown;
+      return name.starts_with(".calyxon-save-") &&
+             std::filesystem::equivalent(Path(kFolder) + "/" + name, Path(kFile), unknown);
+    });
+  }
+
  private:
   std::string old_bytes_;
 };
@@ -126,6 +137,54 @@ TEST_F(VanishedFileTest, AWriterThatAnotherBeatsToMakingTheFileAgainIsToldThatTh
       RaceAfterEachCall(on_working_copy, making);
     }
   }
+}
+
+TEST_F(VanishedFileTest, ASaveRemovesTheSecondNameThatAKilledSaveGaveTheLibraryAndKeepsItsOtherNames) {
+  const Making& by_link = kMakings[1];
+  bool left_a_second_name = false;
+  for (std::size_t turn = 0; !HasFailure(); ++turn) {
+    SCOPED_TRACE("killed at unlink " + std::to_string(turn));
+    // A manager that has made no temporary folder yet, so that the child's restart cannot remove it.
+    RestartManager();
+    LoadDemoSchemas();
+    // Each killed child leaves its temporary folders behind, in a root of its own.
+    const std::string litter = Path("litter/" + std::to_string(turn));
+    std::filesystem::create_directories(litter);
+    ChildProcess child([&] {
+      const ScopedVariable temporary_root("TMPDIR", litter);
+      RestartManager();
+      LoadDemoSchemas();
+      const Held<IAssetLibrary> library = EditOfAGoneFile("killed");
+      const MadeAs made_as(by_link);
+      const FaultInjector injector(Fault::kProcessIsKilled, turn, "unlink");
+      return Save(library);
+    });
+    if (!child.WasKilled()) {
+      EXPECT_TRUE(child.Succeeded());
+      break;
+    }
+
+    std::vector<std::string> kept = {"materials.zip"};
+    if (std::filesystem::exists(Path(kFile))) {
+      left_a_second_name = left_a_second_name || HasASecondName();
+      // A name that the library's user gave it.
+      std::filesystem::create_hard_link(Path(kFile), Path("library/backup.zip"));
+      kept.insert(kept.begin(), "backup.zip");
+      const std::string bytes = ReadFile(Path(kFile));
+      {
+        const auto library = OpenForWriting(kFile);
+        EXPECT_TRUE(AddPreset(library, "next", NewInstance()) && Save(library));
+      }
+      EXPECT_EQ(ReadFile(Path("library/backup.zip")), bytes);
+      EXPECT_THAT(PresetNames(Open(kFile)), ElementsAre("first", "killed", "next"));
+    } else {
+      const auto library = Create(kFile);
+      EXPECT_TRUE(AddPreset(library, "next", NewInstance()) && Save(library));
+    }
+    EXPECT_THAT(FolderListing(Path(kFolder)), testing::ElementsAreArray(kept));
+    std::filesystem::remove(Path("library/backup.zip"));
+  }
+  EXPECT_TRUE(left_a_second_name) << "no kill came between the link and the unlink";
 }
 
 }  // namespace
