@@ -54,6 +54,11 @@ std::optional<EntryStatus> CheckedStatus(std::string_view path) {
   return status;
 }
 
+std::optional<FileVersion> CheckedVersion(std::string_view path) {
+  const std::optional<EntryStatus> status = CheckedStatus(path);
+  return status ? std::optional(status->version) : std::nullopt;
+}
+
 std::optional<EntryStatus> LinkStatus(std::string_view path) {
   struct stat record;
   if (::lstat(SystemPath(path).c_str(), &record) != 0) return std::nullopt;

@@ -43,6 +43,9 @@ std::optional<EntryStatus> Status(std::string_view path);
 /// the system from saying. For callers that would lose something by taking that for a missing entry.
 std::optional<EntryStatus> CheckedStatus(std::string_view path);
 
+/// The version of what CheckedStatus() finds; nothing if there is no entry.
+std::optional<FileVersion> CheckedVersion(std::string_view path);
+
 /// As Status(), but of a link itself when `path` names one.
 std::optional<EntryStatus> LinkStatus(std::string_view path);
 

@@ -1,3 +1,5 @@
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -75,8 +77,9 @@ class VanishedFileTest : public DemoSchemasTest {
   }
 
   /// Saves an edit of a gone file over and over, while another writer makes the file after one call of the
-  /// save, each time a later one.
-  void RaceAfterEachCall(bool on_working_copy, const Making& making) {
+  /// save, each time a later one. Unless it is `done` by then, that writer still marks the file as a save
+  /// does until it returns.
+  void RaceAfterEachCall(bool on_working_copy, const Making& making, bool done) {
     const std::string theirs = folder_.Write("theirs.zip", "their bytes");
     for (std::size_t turn = 0;; ++turn) {
       SCOPED_TRACE("after call " + std::to_string(turn));
@@ -86,9 +89,18 @@ class VanishedFileTest : public DemoSchemasTest {
       bool saved = false;
       std::string failure;
       std::string victim;
+      int mark = -1;
       {
         const MadeAs made_as(making);
-        const FaultInjector injector([&] { made = link(theirs.c_str(), Path(kFile).c_str()) == 0; }, turn);
+        const FaultInjector injector(
+            [&] {
+              made = link(theirs.c_str(), Path(kFile).c_str()) == 0;
+              if (made && !done) {
+                mark = open(Path(kFile).c_str(), O_RDONLY | O_CLOEXEC);
+                EXPECT_EQ(flock(mark, LOCK_EX), 0);
+              }
+            },
+            turn);
         try {
           saved = Save(library);
         } catch (const std::exception& thrown) {
@@ -96,6 +108,7 @@ class VanishedFileTest : public DemoSchemasTest {
         }
         victim = injector.victim();
       }
+      if (mark >= 0) close(mark);
       library.reset();
       const ReportLog::Messages errors = log.TakeErrors();
 
@@ -133,8 +146,11 @@ class VanishedFileTest : public DemoSchemasTest {
 TEST_F(VanishedFileTest, AWriterThatAnotherBeatsToMakingTheFileAgainIsToldThatTheFileHasChanged) {
   for (const bool on_working_copy : {false, true}) {
     for (const Making& making : kMakings) {
-      SCOPED_TRACE(std::string(on_working_copy ? "on a working copy, " : "in place, ") + making.name);
-      RaceAfterEachCall(on_working_copy, making);
+      for (const bool done : {true, false}) {
+        SCOPED_TRACE(std::string(on_working_copy ? "on a working copy, " : "in place, ") + making.name +
+                     (done ? ", the other done" : ", the other still at it"));
+        RaceAfterEachCall(on_working_copy, making, done);
+      }
     }
   }
 }
