@@ -28,7 +28,7 @@ constexpr char kFile[] = "library/materials.zip";
 constexpr char kChangedElsewhere[] =
     "Cannot save the library: another program has changed its file since it was opened or saved.";
 
-/// How the system makes a file where there is none: each way refuses where one has appeared.
+/// How a save makes a file where there is none, as far as the system allows.
 struct Making {
   const char* name;
   int rename_error;  ///< Of a rename that replaces nothing; 0 where there is one.
