@@ -1,5 +1,6 @@
 #include "platform/os/file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -53,6 +54,11 @@ std::optional<EntryStatus> CheckedStatus(std::string_view path) {
   return status;
 }
 
+std::optional<FileVersion> CheckedVersion(std::string_view path) {
+  const std::optional<EntryStatus> status = CheckedStatus(path);
+  return status ? std::optional(status->version) : std::nullopt;
+}
+
 std::optional<EntryStatus> LinkStatus(std::string_view path) {
   struct stat record;
   if (::lstat(SystemPath(path).c_str(), &record) != 0) return std::nullopt;
@@ -88,6 +94,20 @@ std::optional<std::string> RealPath(std::string_view path) {
   if (real) return std::string(real.get());
   if (IsSystemFault(errno)) throw SystemFailure(path);
   return std::nullopt;
+}
+
+std::vector<std::string> NamesStartingWith(std::string_view folder, std::string_view prefix) {
+  std::vector<std::string> names;
+  // A zero byte would end the name early, and another folder would be listed.
+  if (folder.find('\0') != std::string_view::npos) return names;
+  const std::string name = folder.empty() ? "." : std::string(folder);
+  const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(name.c_str()), ::closedir);
+  if (!listing) return names;
+  while (const dirent* entry = ::readdir(listing.get())) {
+    const std::string_view entry_name = entry->d_name;
+    if (entry_name.starts_with(prefix)) names.emplace_back(entry_name);
+  }
+  return names;
 }
 
 bool CreateFolder(std::string_view path, Audience audience) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Paths go to the system as their bytes. One that holds a zero byte names nothing.
 namespace quorvane::platform::os {
@@ -42,6 +43,9 @@ std::optional<EntryStatus> Status(std::string_view path);
 /// the system from saying. For callers that would lose something by taking that for a missing entry.
 std::optional<EntryStatus> CheckedStatus(std::string_view path);
 
+/// The version of what CheckedStatus() finds; nothing if there is no entry.
+std::optional<FileVersion> CheckedVersion(std::string_view path);
+
 /// As Status(), but of a link itself when `path` names one.
 std::optional<EntryStatus> LinkStatus(std::string_view path);
 
@@ -57,6 +61,10 @@ std::optional<std::string> ResolveLinks(std::string_view path);
 /// if the links form a loop, or if a folder on the way cannot be searched. Throws std::system_error, naming
 /// the path, if a failing disk or a lack of memory keeps the system from saying.
 std::optional<std::string> RealPath(std::string_view path);
+
+/// The names of the entries in `folder` that start with `prefix`, all read at once, since the folder changes
+/// meanwhile. The empty folder is the current one. None if the folder cannot be read. Throws std::bad_alloc.
+std::vector<std::string> NamesStartingWith(std::string_view folder, std::string_view prefix);
 
 /// Makes one folder. False if anything is at `path` already, or the system refuses.
 bool CreateFolder(std::string_view path, Audience audience = Audience::kEveryone);

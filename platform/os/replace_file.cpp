@@ -77,9 +77,30 @@ std::optional<SaveFile> CreateSaveFile(const std::string& target, Audience audie
   return std::nullopt;
 }
 
+/// Removes each name of a new file that names the file at `target` too. A save that dies between giving its
+/// new file the target's name and taking its own away leaves one, which counts as in use for as long as the
+/// caller holds the target's lock. A live save between those steps takes its name away next, so removing it
+/// there is harmless too: the file keeps the target's name, and if the target is replaced meanwhile, the name
+/// is left to an old file that no save keeps.
+void RemoveSecondNames(const std::string& target) {
+  struct stat file;
+  if (::lstat(target.c_str(), &file) != 0) return;
+  const std::string folder = FolderPrefix(target);
+  for (const std::string& name : NamesStartingWith(folder, kSavePrefix)) {
+    const std::string path = folder + name;
+    struct stat named;
+    // A new file that is still being written has one name.
+    if (::lstat(path.c_str(), &named) == 0 && named.st_nlink > 1 && named.st_dev == file.st_dev &&
+        named.st_ino == file.st_ino) {
+      ::unlink(path.c_str());
+    }
+  }
+}
+
 // What saves that died left behind. Removing it first also makes room on a full disk.
-void RemoveDeadSaves(const std::string& folder) {
-  RemoveUnused(folder, kSavePrefix, [](const std::string& path) { ::unlink(path.c_str()); });
+void RemoveDeadSaves(const std::string& target) {
+  RemoveUnused(FolderPrefix(target), kSavePrefix, [](const std::string& path) { ::unlink(path.c_str()); });
+  RemoveSecondNames(target);
 }
 
 // The folder is not writable, or is sticky and the file another user's, or the file is mounted by itself.
@@ -109,7 +130,13 @@ void SyncFolder(const std::string& path) {
   if (folder) Uninterrupted([&] { return ::fsync(folder.get()); });
 }
 
-bool IsMissing(const std::string& path) { return !LinkStatus(path) && errno == ENOENT; }
+/// Whether nothing is at `path`. False with EEXIST where something is, or with the reason why the system
+/// cannot say.
+bool IsMissing(const std::string& path) {
+  if (!LinkStatus(path)) return errno == ENOENT;
+  errno = EEXIST;
+  return false;
+}
 
 // The file system has no hard links.
 bool IsWithoutLinks(int error) { return error == EPERM || error == EOPNOTSUPP; }
@@ -125,18 +152,14 @@ bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
     ::unlink(from.c_str());
     return true;
   }
-  if (!IsWithoutLinks(errno)) return false;
-  if (!IsMissing(to)) {
-    errno = EEXIST;
-    return false;
-  }
+  if (!IsWithoutLinks(errno) || !IsMissing(to)) return false;
   return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 Replacement ReplaceByRenaming(const std::string& target, const std::optional<File>& old_file,
                               const FileContent& content) {
   const std::string folder = FolderPrefix(target);
-  RemoveDeadSaves(folder);
+  RemoveDeadSaves(target);
   std::optional<SaveFile> save = CreateSaveFile(target, old_file ? Audience::kOwner : Audience::kEveryone);
   if (!save) return {std::nullopt, IsRefusalByFolder(errno)};
 
@@ -174,7 +197,8 @@ std::optional<File> ReplaceFile(std::string_view path, const FileContent& conten
 
   // rename() asks only the folder, so opening the file is what tests the right to change it.
   std::optional<File> old_file = File::Open(*target, Access::kReadWrite);
-  if (!old_file && !IsMissing(*target)) return std::nullopt;
+  // Only a file that opening found missing may be made; one that has appeared since is another's.
+  if (!old_file && (errno != ENOENT || !IsMissing(*target))) return std::nullopt;
   if (old_file && !IsPredecessor(*old_file, predecessor)) return std::nullopt;
 
   Replacement replacement = ReplaceByRenaming(*target, old_file, content);

@@ -30,8 +30,8 @@ struct FileContent {
 ///
 /// A new file is written beside the old one, given its mode and (if allowed) its owner, synced and renamed
 /// over it. So after a failure, an exception or a crash `path` has all the old bytes, and whoever has the old
-/// file open goes on reading those. Only a crash leaves the new file behind, and the next save in the folder
-/// removes it: the new file is marked as in use while it is written (see UseMark).
+/// file open goes on reading those. Only a crash leaves the new file behind, or a second name of it, and the
+/// next save in the folder removes it: the new file is marked as in use while it is written (see UseMark).
 ///
 /// Where the folder allows no such thing, the space is reserved and the file overwritten. That is safe from a
 /// full disk, but not from a crash.

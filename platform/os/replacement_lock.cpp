@@ -17,11 +17,6 @@ std::optional<File> OpenForLocking(const std::string& path) {
   return file ? std::move(file) : File::Open(path, Access::kRead);
 }
 
-std::optional<FileVersion> VersionAt(const std::string& path) {
-  const std::optional<EntryStatus> status = CheckedStatus(path);
-  return status ? std::optional(status->version) : std::nullopt;
-}
-
 FileVersion VersionOf(const File& file, const std::string& path) {
   const std::optional<EntryStatus> status = file.Status();
   if (!status) throw SystemFailure(path);
@@ -32,11 +27,11 @@ FileVersion VersionOf(const File& file, const std::string& path) {
 
 std::optional<ReplacementLock> ReplacementLock::Take(std::string_view path) {
   const std::optional<std::string> target = ResolveLinks(path);
-  if (!target) return ReplacementLock(std::nullopt, VersionAt(std::string(path)));
+  if (!target) return ReplacementLock(std::nullopt, CheckedVersion(path));
 
   for (int attempt = 0; attempt < kMostReplacementsInARow; ++attempt) {
     std::optional<File> file = OpenForLocking(*target);
-    if (!file) return ReplacementLock(std::nullopt, VersionAt(*target));
+    if (!file) return ReplacementLock(std::nullopt, CheckedVersion(*target));
     if (!TryLock(file->descriptor())) {
       if (errno == EWOULDBLOCK) return std::nullopt;
       return ReplacementLock(std::nullopt, VersionOf(*file, *target));

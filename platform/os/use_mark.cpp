@@ -1,11 +1,7 @@
 #include "platform/os/use_mark.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
-
-#include <memory>
-#include <vector>
 
 #include "platform/os/system_call.h"
 
@@ -61,20 +57,6 @@ bool IsOwnFileOrFolder(const Descriptor& descriptor) {
   return ::fstat(descriptor.get(), &record) == 0 && IsOwnFileOrFolder(record);
 }
 
-/// The names in `folder` that start with `prefix`, taken all at once, since the folder changes meanwhile. A
-/// folder that cannot be read has none. Throws std::bad_alloc.
-std::vector<std::string> NamesStartingWith(const std::string& folder, std::string_view prefix) {
-  std::vector<std::string> names;
-  const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.empty() ? "." : folder.c_str()),
-                                                    ::closedir);
-  if (!listing) return names;
-  while (const dirent* entry = ::readdir(listing.get())) {
-    const std::string_view name = entry->d_name;
-    if (name.starts_with(prefix)) names.emplace_back(name);
-  }
-  return names;
-}
-
 }  // namespace
 
 std::optional<UseMark> UseMark::Take(std::string_view path) {
@@ -93,8 +75,6 @@ std::optional<UseMark> UseMark::Take(std::string_view path) {
 
 void RemoveUnused(std::string_view folder, std::string_view prefix,
                   const std::function<void(const std::string& path)>& remove) {
-  // A zero byte would end the name early, and another folder would be listed.
-  if (folder.find('\0') != std::string_view::npos) return;
   std::string base(folder);
   if (!base.empty() && !base.ends_with('/')) base += '/';
   for (const std::string& name : NamesStartingWith(base, prefix)) {

@@ -21,6 +21,7 @@ namespace {
 constexpr std::size_t kBytesPerStutter = 7;
 
 FaultInjector* injector = nullptr;
+const RefusedCall* refused_calls = nullptr;
 const ReportedRoom* reported_room = nullptr;
 ChangeBeforeStat* change_before_stat = nullptr;
 
@@ -48,9 +49,31 @@ Result CallSystem(const char* name, Arguments... arguments) {
 
 }  // namespace
 
-FaultInjector::FaultInjector(Fault fault, std::size_t turn) : fault_(fault), turn_(turn) { injector = this; }
+FaultInjector::FaultInjector(Fault fault, std::size_t turn, std::string_view call)
+    : fault_(fault), turn_(turn), call_(call) {
+  injector = this;
+}
+
+FaultInjector::FaultInjector(std::function<void()> action, std::size_t turn)
+    : fault_(Fault::kActionRuns), turn_(turn), action_(std::move(action)) {
+  injector = this;
+}
 
 FaultInjector::~FaultInjector() { injector = nullptr; }
+
+RefusedCall::RefusedCall(std::string_view call, int error)
+    : call_(call), error_(error), older_(refused_calls) {
+  refused_calls = this;
+}
+
+RefusedCall::~RefusedCall() { refused_calls = older_; }
+
+int RefusedCall::ErrorOf(std::string_view call) {
+  for (const RefusedCall* refused = refused_calls; refused; refused = refused->older_) {
+    if (refused->call_ == call) return refused->error_;
+  }
+  return 0;
+}
 
 ReportedRoom::ReportedRoom(std::uint64_t free_blocks, std::uint64_t available_blocks)
     : free_blocks_(free_blocks), available_blocks_(available_blocks) {
@@ -70,6 +93,13 @@ ChangeBeforeStat::~ChangeBeforeStat() { change_before_stat = nullptr; }
 class Interceptor {
  public:
   Interceptor(const char* name, CallKind kind) : name_(name), kind_(kind), fault_(Draw()) {}
+  Interceptor(const Interceptor&) = delete;
+  Interceptor& operator=(const Interceptor&) = delete;
+
+  /// Once the call is done.
+  ~Interceptor() {
+    if (fault_ == Fault::kActionRuns) RunAction();
+  }
 
   Fault fault() const { return fault_; }
 
@@ -81,9 +111,18 @@ class Interceptor {
     change->change_();
   }
 
+  /// Whether a call that moves bytes or claims space does half of that before it is disturbed.
+  bool StrikesPartWay() const {
+    return fault_ == Fault::kCallFails || fault_ == Fault::kAllCallsFail || fault_ == Fault::kProcessIsKilled;
+  }
+
   /// True, with errno set, if the call must fail.
   bool Fails() const {
     if (fault_ == Fault::kProcessIsKilled) std::raise(SIGKILL);
+    if (const int error = RefusedCall::ErrorOf(name_)) {
+      errno = error;
+      return true;
+    }
     if (fault_ == Fault::kAllCallsStutter) return IsInterrupted();
     if (fault_ != Fault::kCallFails && fault_ != Fault::kAllCallsFail) return false;
     errno = EIO;
@@ -100,7 +139,7 @@ class Interceptor {
     if (fault_ == Fault::kNoBytesMove) return 0;
     if (fault_ == Fault::kAllCallsStutter) {
       size = std::min(size, kBytesPerStutter);
-    } else if (fault_ != Fault::kNone) {
+    } else if (StrikesPartWay()) {
       CallSystem<ssize_t>(name_, file, bytes, size / 2, offset);
     }
     return Fails() ? -1 : CallSystem<ssize_t>(name_, file, bytes, size, offset);
@@ -109,6 +148,7 @@ class Interceptor {
  private:
   Fault Draw() const {
     if (!injector || !AppliesTo(injector->fault_, kind_)) return Fault::kNone;
+    if (!injector->call_.empty() && injector->call_ != name_) return Fault::kNone;
     const std::size_t number = injector->count_++;
     if (number == injector->turn_) injector->victim_ = name_;
     const bool strikes = number == injector->turn_ || (number > injector->turn_ && Lasts(injector->fault_));
@@ -123,6 +163,17 @@ class Interceptor {
       injector->completed_calls_.push_back(name_);
     }
     return injector->just_interrupted_;
+  }
+
+  // The action's own calls are nobody's turn, and nothing refuses them.
+  static void RunAction() {
+    const int error = errno;
+    FaultInjector* const running = std::exchange(injector, nullptr);
+    const RefusedCall* const refused = std::exchange(refused_calls, nullptr);
+    running->action_();
+    refused_calls = refused;
+    injector = running;
+    errno = error;
   }
 
   const char* name_;
@@ -172,17 +223,20 @@ INTERCEPT(ssize_t, pwrite, (int file, const void* bytes, std::size_t size, off_t
 }
 
 INTERCEPT(ssize_t, readlink, (const char* path, char* target, std::size_t size)) {
-  if (Interceptor("readlink", CallKind::kPlain).Fails()) return -1;
+  const Interceptor call("readlink", CallKind::kPlain);
+  if (call.Fails()) return -1;
   return CallSystem<ssize_t>("readlink", path, target, size);
 }
 
 INTERCEPT(ssize_t, getrandom, (void* bytes, std::size_t size, unsigned flags)) {
-  if (Interceptor("getrandom", CallKind::kInterruptible).Fails()) return -1;
+  const Interceptor call("getrandom", CallKind::kInterruptible);
+  if (call.Fails()) return -1;
   return CallSystem<ssize_t>("getrandom", bytes, size, flags);
 }
 
 INTERCEPT(void*, mmap, (void* address, std::size_t size, int access, int flags, int file, off_t offset)) {
-  if (Interceptor("mmap", CallKind::kPlain).Fails()) return MAP_FAILED;
+  const Interceptor call("mmap", CallKind::kPlain);
+  if (call.Fails()) return MAP_FAILED;
   return CallSystem<void*>("mmap", address, size, access, flags, file, offset);
 }
 
@@ -191,8 +245,8 @@ INTERCEPT(void*, mmap, (void* address, std::size_t size, int access, int flags, 
 INTERCEPT(int, posix_fallocate, (int file, off_t offset, off_t size)) {
   const Interceptor call("posix_fallocate", CallKind::kInterruptible);
   struct stat record;
-  if (call.fault() != Fault::kNone && call.fault() != Fault::kAllCallsStutter &&
-      CallSystem<int>("fstat", file, &record) == 0 && offset + size > record.st_size) {
+  if (call.StrikesPartWay() && CallSystem<int>("fstat", file, &record) == 0 &&
+      offset + size > record.st_size) {
     CallSystem<int>("posix_fallocate", file, record.st_size, (offset + size - record.st_size) / 2);
   }
   if (call.Fails()) return errno;
@@ -200,7 +254,8 @@ INTERCEPT(int, posix_fallocate, (int file, off_t offset, off_t size)) {
 }
 
 INTERCEPT(int, fstatfs, (int file, struct statfs* disk)) {
-  if (Interceptor("fstatfs", CallKind::kPlain).Fails()) return -1;
+  const Interceptor call("fstatfs", CallKind::kPlain);
+  if (call.Fails()) return -1;
   const int result = CallSystem<int>("fstatfs", file, disk);
   if (result == 0 && reported_room) {
     disk->f_bfree = reported_room->free_blocks();
@@ -210,13 +265,15 @@ INTERCEPT(int, fstatfs, (int file, struct statfs* disk)) {
 }
 
 INTERCEPT(DIR*, opendir, (const char* path)) {
-  if (Interceptor("opendir", CallKind::kPlain).Fails()) return nullptr;
+  const Interceptor call("opendir", CallKind::kPlain);
+  if (call.Fails()) return nullptr;
   return CallSystem<DIR*>("opendir", path);
 }
 
 // A failed readdir() looks like the end of the folder, but for errno.
 INTERCEPT(dirent*, readdir, (DIR * folder)) {
-  if (Interceptor("readdir", CallKind::kPlain).Fails()) return nullptr;
+  const Interceptor call("readdir", CallKind::kPlain);
+  if (call.Fails()) return nullptr;
   return CallSystem<dirent*>("readdir", folder);
 }
 

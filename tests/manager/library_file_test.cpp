@@ -591,7 +591,7 @@ TEST_F(LibraryFileTest, OfTwoWritersThatMakeAGoneFileAgainOneSavesAndTheOtherIsR
       const std::string outcomes[] = {ReadFile(Path("outcome-a")), ReadFile(Path("outcome-b"))};
       const bool a_saved = outcomes[0] == "saved";
       EXPECT_NE(a_saved, outcomes[1] == "saved") << outcomes[0] << " / " << outcomes[1];
-      EXPECT_THAT(outcomes[a_saved ? 1 : 0], testing::AnyOf(kChangedElsewhere, kWrittenElsewhere));
+      EXPECT_EQ(outcomes[a_saved ? 1 : 0], kChangedElsewhere);
       EXPECT_THAT(PresetNames(Open(kFile)), ElementsAre(a_saved ? "a" : "b", "first"));
       for (const char* name : {"ready-a", "ready-b", "go", "outcome-a", "outcome-b", "away.zip"}) {
         std::filesystem::remove(Path(name));

@@ -133,6 +133,26 @@ TEST_F(ReplaceFileTest, ASaveRemovesWhatKilledSavesLeftButNothingInUseOrOfAnothe
   EXPECT_EQ(SaveFiles(), kept);
 }
 
+TEST_F(ReplaceFileTest, ASaveRemovesTheNamesThatSavesGaveItsTargetBesideItsOwnButNoOtherName) {
+  // The names that saves give a file by linking their new files to its name: one of the target, left by a
+  // save that died or not yet taken away by a live one, and one of another file in the folder.
+  const auto give_name = [&](const std::string& file, const std::string& name) {
+    return link(file.c_str(), (folder_ / name).c_str()) == 0;
+  };
+  const std::string other = folder_.Write("other", "the other's bytes");
+  ASSERT_TRUE(give_name(path_, ".calyxon-save-1") && give_name(path_, "backup") &&
+              give_name(other, ".calyxon-save-2"));
+  // The caller's turn, and the other save's mark, lock the files and so every name of them.
+  const Descriptor turn(open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+  const Descriptor mark(open(other.c_str(), O_RDONLY | O_CLOEXEC));
+  ASSERT_TRUE(flock(turn.get(), LOCK_EX) == 0 && flock(mark.get(), LOCK_EX) == 0);
+
+  ASSERT_TRUE(ReplaceFile(path_, Holding("new"), Present(path_)));
+  EXPECT_EQ(test::ReadFile(path_), "new");
+  EXPECT_EQ(test::ReadFile(folder_ / "backup"), "the old bytes");
+  EXPECT_THAT(SaveFiles(), testing::ElementsAre(".calyxon-save-2"));
+}
+
 TEST_F(ReplaceFileTest, ASaveInProgressIsMarkedAndOutlivesTheSavesOfOthers) {
   const std::string other = folder_.Write("other", "the other's old bytes");
   std::vector<bool> held;

@@ -14,8 +14,9 @@ KnownFile KnownFile::Of(rux::archive::iarchive& archive) {
 KnownFile::Obstacle KnownFile::TakeTurn(std::string_view path,
                                         std::optional<os::ReplacementLock>& turn) const {
   turn = os::ReplacementLock::Take(path);
-  if (!turn) return Obstacle::kWriter;
-  return IsStill(turn->file()) ? Obstacle::kNone : Obstacle::kChange;
+  if (turn) return IsStill(turn->file()) ? Obstacle::kNone : Obstacle::kChange;
+  // A file that has changed stays changed when its writer is done.
+  return IsStill(os::CheckedVersion(path)) ? Obstacle::kWriter : Obstacle::kChange;
 }
 
 bool KnownFile::IsStill(const std::optional<os::FileVersion>& present) const {

@@ -16,8 +16,8 @@ class KnownFile {
   /// What keeps a library from replacing its file now.
   enum class Obstacle {
     kNone,
-    kWriter,  ///< Another program holds the library's lock, or is replacing the file right now.
-    kChange,  ///< Another program has changed the file.
+    kWriter,  ///< Another program holds the library's lock, or is replacing the file, which has not changed.
+    kChange,  ///< Another program has changed the file, whether or not it is still at it.
   };
 
   /// No file: that of a library that has never been saved.
