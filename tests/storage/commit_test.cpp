@@ -521,6 +521,46 @@ TEST_F(CommitTest, EntriesThatReadingSkipsAreKeptWithTheRecordsTheyName) {
   }
 }
 
+TEST_F(CommitTest, PresetWhoseRecordAnotherEntryNamesTooReadsInFullButIsNotStoredAgain) {
+  PackageFiles with_c = LibraryToDamage();
+  const std::uint32_t iterator_of_c = AppendRecord(with_c[kIteratorStoreFile], IteratorRecord({"c", 3}, {}));
+  const std::uint32_t instance_of_c = AppendRecord(with_c[kInstanceStoreFile], InstanceRecord({"c", 3}, {}));
+  constexpr std::uint32_t kIteratorRecordOfA = 0, kInstanceRecordOfA = 0;
+  const auto entry_before = [](std::string entry) {
+    return [entry](PackageFiles& files) { files[kContentsFile] = entry + files[kContentsFile]; };
+  };
+  const std::string shared =
+      "Cannot save the asset \"a\": its records are another entry's too, so what was read from them may be "
+      "that one's.";
+  const struct {
+    const char* name;
+    std::function<void(PackageFiles&)> spoil;
+    std::string report;
+  } cases[] = {
+      {"entry without an iterator record",
+       entry_before(ContentsEntry("c", kNoRecordId, kInstanceRecordOfA, "NoteSchema")), shared},
+      {"entry without an instance record",
+       entry_before(ContentsEntry("c", kIteratorRecordOfA, kNoRecordId, "NoteSchema")), shared},
+      {"entry that a later one of its name hides",
+       entry_before(ContentsEntry("b", iterator_of_c, kInstanceRecordOfA, "NoteSchema")), shared},
+      {"preset", entry_before(ContentsEntry("c", kIteratorRecordOfA, instance_of_c, "NoteSchema")), shared},
+      // The second block of the instance record of "a" ends inside its text "file".
+      {"record that ends too soon",
+       [](PackageFiles& files) { files[kInstanceStoreFile][kBlockOffset[1] + 4] = 1; },
+       "Cannot save the asset \"a\": it could not be read in full, and would have to be written again."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InstallSpoiled(with_c, c.spoil);
+    const auto library = OpenForWriting(kFile);
+    if (c.report == shared) ExpectNote(library, "a", 11);
+    EXPECT_TRUE(Replace(library, "a", Instantiate(library, "a")));
+    ReportLog log;
+    EXPECT_TRUE(RefusesToSave(library));
+    EXPECT_THAT(log.errors(), ElementsAre(c.report));
+  }
+}
+
 /// Notes of one layout, so that the record of either decodes with the other's tail. By the instance store:
 /// "a" in the blocks 0 and 1, "b" in 2 and 3, "c" in 4; by the iterator store, in the blocks 0, 1 and 2.
 std::vector<Note> LikeNotes() {
@@ -547,6 +587,8 @@ TEST_F(CommitTest, PresetsThatShareRecordsAreDamagedAndTheOthersCopyAsBefore) {
     const char* name;
     std::function<void(PackageFiles&)> spoil;
     std::set<std::string> damaged;
+    /// What the report of a refused save of a copy says.
+    const char* reason = "could not be read in full";
   } damages[] = {
       // The first block of "b" loses a bit of the number of its next one, 3, and leads to 1, the tail of "a".
       {"chain into the tail of another record",
@@ -557,13 +599,15 @@ TEST_F(CommitTest, PresetsThatShareRecordsAreDamagedAndTheOthersCopyAsBefore) {
          files[kContentsFile] =
              Replaced(files[kContentsFile], entry_of_b, ContentsEntry("b", 1, 0, "NoteSchema"));
        },
-       {"a", "b"}},
+       {"a", "b"},
+       "are another entry's too"},
       {"id of another preset's iterator record",
        [&](PackageFiles& files) {
          files[kContentsFile] =
              Replaced(files[kContentsFile], entry_of_b, ContentsEntry("b", 0, 2, "NoteSchema"));
        },
-       {"a", "b"}},
+       {"a", "b"},
+       "are another entry's too"},
       // The free chain starts at 3, the tail of "b".
       {"chain into the free chain",
        [](PackageFiles& files) { files[kInstanceStoreFile].replace(4, 8, U32(3) + U32(3)); },
@@ -590,7 +634,7 @@ TEST_F(CommitTest, PresetsThatShareRecordsAreDamagedAndTheOthersCopyAsBefore) {
         ReportLog log;
         EXPECT_EQ(Save(*other), !damaged);
         if (damaged) {
-          EXPECT_THAT(log.errors(), ElementsAre(HasSubstr("could not be read")));
+          EXPECT_THAT(log.errors(), ElementsAre(HasSubstr(damage.reason)));
         } else {
           EXPECT_EQ(GetInteger(Preset(*other, name), "count"), count);
         }
@@ -686,7 +730,7 @@ TEST_F(CommitTest, SharedPresetHeldPastLeavingItsLibraryIsDamagedInCopies) {
       ReportLog log;
       EXPECT_EQ(Save(other), !damaged);
       if (damaged) {
-        EXPECT_THAT(log.errors(), ElementsAre(HasSubstr("could not be read")));
+        EXPECT_THAT(log.errors(), ElementsAre(HasSubstr("are another entry's too")));
       } else {
         EXPECT_EQ(GetInteger(Preset(other, name), "count"), count);
       }
@@ -721,7 +765,7 @@ TEST_F(CommitTest, PresetsThatShareARecordAndWouldNeedWritingBlockTheSaveUntilRe
   {
     const auto library = OpenForWriting(kFile);
     AddInteger("NoteSchema", "Added", PropertyFlags::DefinitionIteratorData);
-    ExpectRefusal(library, "Cannot save the asset", "could not be read");
+    ExpectRefusal(library, "Cannot save the asset", "are another entry's too");
     EXPECT_TRUE(Remove(library, "a") && Remove(library, "twin"));
     EXPECT_TRUE(Save(library));
   }

@@ -29,7 +29,17 @@ bool RefuseAsset(const PropertyTableImp& asset, const Pieces&... reason) {
   return Refuse("Cannot save the asset \"", asset.name(), "\": ", reason...);
 }
 
+bool HasPartIn(const PropertyTableImp& asset, RecordState state) {
+  return std::ranges::any_of(kStoredGroups,
+                             [&](GroupId group) { return asset.record_state(group) == state; });
+}
+
+/// For an asset that IsDamaged(). A part that could not be read in full tells more than a shared one.
 bool RefuseDamaged(const PropertyTableImp& asset) {
+  if (!HasPartIn(asset, RecordState::kDamaged)) {
+    return RefuseAsset(asset,
+                       "its records are another entry's too, so what was read from them may be that one's.");
+  }
   return RefuseAsset(asset, "it could not be read in full, and would have to be written again.");
 }
 

@@ -51,8 +51,12 @@ void PropertyStores::ReadRecord(GroupId group, RecordId id, rux::buffer& bytes) 
   record.Read(bytes);
 }
 
-bool PropertyStores::IsShared(const PropertyTableImp& asset, GroupId group) {
-  return std::ranges::binary_search(StoreOf(group).Surveyed().shared, asset.record_id(group));
+PropertyStores::Sharing PropertyStores::SharingOf(const PropertyTableImp& asset, GroupId group) {
+  const Survey& survey = StoreOf(group).Surveyed();
+  const RecordId id = asset.record_id(group);
+  if (std::ranges::binary_search(survey.sharing_blocks, id)) return Sharing::kSharesBlocks;
+  if (std::ranges::binary_search(survey.named_twice, id)) return Sharing::kNamedTwice;
+  return Sharing::kAlone;
 }
 
 void PropertyStores::KeepRecordsOf(std::span<const TableOfContentsRecord> entries) {
@@ -112,13 +116,8 @@ const PropertyStores::Survey& PropertyStores::Store::Surveyed() {
     if (count > 1) named_twice.push_back(id);
   }
   DataStore::ChainSurvey chains = records->SurveyChains(named);
-  std::vector<RecordId> shared = std::move(chains.sharing_blocks);
-  if (!named_twice.empty()) {
-    shared.insert(shared.end(), named_twice.begin(), named_twice.end());
-    std::ranges::sort(shared);
-    shared.erase(std::unique(shared.begin(), shared.end()), shared.end());
-  }
-  survey = Survey{chains.keeps_apart, std::move(shared)};
+  std::ranges::sort(named_twice);
+  survey = Survey{chains.keeps_apart, std::move(chains.sharing_blocks), std::move(named_twice)};
   return *survey;
 }
 
