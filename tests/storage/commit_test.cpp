@@ -1,5 +1,8 @@
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -558,6 +561,73 @@ TEST_F(CommitTest, PresetWhoseRecordAnotherEntryNamesTooReadsInFullButIsNotStore
     ReportLog log;
     EXPECT_TRUE(RefusesToSave(library));
     EXPECT_THAT(log.errors(), ElementsAre(c.report));
+  }
+}
+
+TEST_F(CommitTest, EntryThatReadingSkipsAndThatNamesABlockOfAnotherChainMakesEverySaveFail) {
+  // Saved once "gone" was removed, so that each store begins its free chain with the blocks of "gone".
+  Install(HandmadeLibrary({{"a", 11}, {"gone", 9, {}, std::string(150, 'g')}, kNoteB}));
+  {
+    const auto library = OpenForWriting(kFile);
+    EXPECT_TRUE(Remove(library, "gone"));
+    EXPECT_TRUE(Save(library));
+  }
+  const PackageFiles with_free_blocks = Saved();
+  const auto first_free = [&](const char* store) {
+    std::uint32_t block;
+    std::memcpy(&block, with_free_blocks.at(store).data() + 4, sizeof block);
+    return block;
+  };
+  const std::uint32_t free_iterator = first_free(kIteratorStoreFile);
+  const std::uint32_t free_instance = first_free(kInstanceStoreFile);
+  ASSERT_NE(free_instance, kNoRecordId);
+  constexpr std::uint32_t kIteratorRecordOfB = 2, kInstanceRecordOfB = 3;
+
+  const auto damaged = [](const char* store) {
+    return std::string("Cannot save the library \"lib\": its record store \"") + store +
+           "\" is damaged, and writing it could overwrite records.";
+  };
+  const struct {
+    const char* name;
+    std::string entry;
+    /// The report of the refused save; nothing if the save succeeds.
+    std::optional<std::string> report;
+  } cases[] = {
+      {"sound", "", std::nullopt},
+      {"entry that a later one of its name hides",
+       ContentsEntry("b", free_iterator, free_instance, "NoteSchema"), damaged(kInstanceStoreFile)},
+      {"hidden entry that names a free iterator block only",
+       ContentsEntry("b", free_iterator, kInstanceRecordOfB, "NoteSchema"), damaged(kIteratorStoreFile)},
+      {"hidden entry that names a free instance block only",
+       ContentsEntry("b", kIteratorRecordOfB, free_instance, "NoteSchema"), damaged(kInstanceStoreFile)},
+      {"entry without an iterator record", ContentsEntry("c", kNoRecordId, free_instance, "NoteSchema"),
+       damaged(kInstanceStoreFile)},
+      {"entry without an iterator record, at the second block of a record",
+       ContentsEntry("c", kNoRecordId, kInstanceRecordOfB + 1, "NoteSchema"), damaged(kInstanceStoreFile)},
+      // A preset of defaults, which can be removed; so it is damaged, and the others save.
+      {"preset", ContentsEntry("c", free_iterator, free_instance, "NoteSchema"), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InstallSpoiled(with_free_blocks,
+                   [&](PackageFiles& files) { files[kContentsFile] = c.entry + files[kContentsFile]; });
+    {
+      const auto library = OpenForWriting(kFile);
+      ExpectNote(library, "b", 12);
+      EXPECT_TRUE(Remove(library, "b"));
+      if (c.report) {
+        ReportLog log;
+        EXPECT_TRUE(RefusesToSave(library));
+        EXPECT_THAT(log.errors(), ElementsAre(*c.report));
+      } else {
+        EXPECT_TRUE(Save(library));
+      }
+    }
+    const auto library = OpenAfresh();
+    ExpectNote(library, "a", 11);
+    const bool lists_b = std::ranges::count(PresetNames(library), "b") == 1;
+    EXPECT_EQ(lists_b, c.report.has_value());
+    if (lists_b) ExpectNote(library, "b", 12);
   }
 }
 

@@ -193,11 +193,15 @@ DataStore::ChainSurvey DataStore::SurveyChains(std::span<const RecordId> records
 
   ChainSurvey survey;
   std::vector<bool> shares_blocks(records.size());
+  std::vector<bool> starts_no_record(records.size());
   for (std::uint32_t index = 0; index < records.size(); ++index) {
     auto block = static_cast<BlockNumber>(records[index]);
     if (block == kNoBlock || !lies_in_stream(block, 0)) continue;
     BlockHeader header = headers[block];
-    if (header.head != kHead || header.used > kDataPerBlock) continue;
+    if (header.head != kHead || header.used > kDataPerBlock) {
+      starts_no_record[index] = true;
+      continue;
+    }
     for (;;) {
       if (!lies_in_stream(block, std::min(header.used, kDataPerBlock))) {
         survey.keeps_apart = false;
@@ -226,6 +230,13 @@ DataStore::ChainSurvey DataStore::SurveyChains(std::span<const RecordId> records
     }
   }
   survey.sharing_blocks = Flagged(records, shares_blocks);
+  // Only once every chain has been followed is it known where each runs.
+  std::vector<bool> names_taken_block(records.size());
+  for (std::uint32_t index = 0; index < records.size(); ++index) {
+    names_taken_block[index] =
+        starts_no_record[index] && taken_by[static_cast<BlockNumber>(records[index])] != kNobody;
+  }
+  survey.naming_taken_blocks = Flagged(records, names_taken_block);
   return survey;
 }
 

@@ -11,6 +11,16 @@ namespace {
 
 constexpr rux::throw_site kCannotOpenStore{kLibrarySource, 1057};
 
+/// Whether one of `kept` is in `naming_taken_blocks`, which is in ascending order.
+///
+/// An asset whose id names a block of the free chain or of another's chain gives its defaults as a damaged
+/// asset, which can be removed. Nothing shows or removes an entry that is kept for its records, and a hidden
+/// one would come back as a preset of defaults once the asset that hides it is gone.
+bool NamesATakenBlock(std::span<const RecordId> kept, std::span<const RecordId> naming_taken_blocks) {
+  return std::ranges::any_of(
+      kept, [&](RecordId id) { return std::ranges::binary_search(naming_taken_blocks, id); });
+}
+
 }  // namespace
 
 void PropertyStores::Open(StoreAccess access) {
@@ -117,7 +127,8 @@ const PropertyStores::Survey& PropertyStores::Store::Surveyed() {
   }
   DataStore::ChainSurvey chains = records->SurveyChains(named);
   std::ranges::sort(named_twice);
-  survey = Survey{chains.keeps_apart, std::move(chains.sharing_blocks), std::move(named_twice)};
+  const bool keeps_apart = chains.keeps_apart && !NamesATakenBlock(kept, chains.naming_taken_blocks);
+  survey = Survey{keeps_apart, std::move(chains.sharing_blocks), std::move(named_twice)};
   return *survey;
 }
 

@@ -50,7 +50,9 @@ class PropertyStores {
 
   /// Says, before the first SetAssets(), that these entries of the table of contents stand for no asset but
   /// keep the records that they name. Those count as named from then on: none is freed, and no new record
-  /// takes its place.
+  /// takes its place. Since no asset stands for them, nothing could show that such a record is damaged, and
+  /// nobody can remove the entry: one that names a block of the free chain or of another's chain makes its
+  /// store damaged.
   void KeepRecordsOf(std::span<const TableOfContentsRecord> entries);
 
   /// The records that KeepRecordsOf() was told of, in one store.
@@ -69,8 +71,9 @@ class PropertyStores {
   void Flush();
 
   /// The package path of a store in which writing could harm a record that SetAssets() was last told of, or
-  /// a kept one, since its chains run into each other or out of the stream; nothing if there is none. Each
-  /// store is looked at once after it is opened, when first asked and before it is first written.
+  /// a kept one, since its chains run into each other or out of the stream, or a kept one names a block of
+  /// another chain; nothing if there is none. Each store is looked at once after it is opened, when first
+  /// asked and before it is first written.
   std::optional<rux::string> FindEntangledStore();
 
  private:
