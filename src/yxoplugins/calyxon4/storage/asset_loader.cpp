@@ -45,8 +45,9 @@ AssetLoader::~AssetLoader() {
 
 void AssetLoader::ConfirmRecords(PropertyTableImp& asset) {
   for (const GroupId part : kStoredGroups) {
-    if (asset.record_state(part) == RecordState::kUnconfirmed)
+    if (asset.record_state(part) == RecordState::kUnconfirmed) {
       asset.set_record_state(part, Confirmed(asset, part));
+    }
   }
   asset.set_record_source(nullptr);
 }
