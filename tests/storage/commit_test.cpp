@@ -1,5 +1,8 @@
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -571,6 +574,113 @@ TEST_F(CommitTest, EntriesThatReadingSkipsAreKeptWithTheRecordsTheyName) {
   }
 }
 
+TEST_F(CommitTest, PresetWhoseRecordAnotherEntryNamesTooReadsInFullButIsNotStoredAgain) {
+  PackageFiles with_c = LibraryToDamage();
+  const std::uint32_t iterator_of_c = AppendRecord(with_c[kIteratorStoreFile], IteratorRecord({"c", 3}, {}));
+  const std::uint32_t instance_of_c = AppendRecord(with_c[kInstanceStoreFile], InstanceRecord({"c", 3}, {}));
+  constexpr std::uint32_t kIteratorRecordOfA = 0, kInstanceRecordOfA = 0;
+  const auto entry_before = [](std::string entry) {
+    return [entry](PackageFiles& files) { files[kContentsFile] = entry + files[kContentsFile]; };
+  };
+  const std::string shared =
+      "Cannot save the asset \"a\": its records are another entry's too, so what was read from them may be "
+      "that one's.";
+  const struct {
+    const char* name;
+    std::function<void(PackageFiles&)> spoil;
+    std::string report;
+  } cases[] = {
+      {"entry without an iterator record",
+       entry_before(ContentsEntry("c", kNoRecordId, kInstanceRecordOfA, "NoteSchema")), shared},
+      {"entry without an instance record",
+       entry_before(ContentsEntry("c", kIteratorRecordOfA, kNoRecordId, "NoteSchema")), shared},
+      {"entry that a later one of its name hides",
+       entry_before(ContentsEntry("b", iterator_of_c, kInstanceRecordOfA, "NoteSchema")), shared},
+      {"preset", entry_before(ContentsEntry("c", kIteratorRecordOfA, instance_of_c, "NoteSchema")), shared},
+      // The second block of the instance record of "a" ends inside its text "file".
+      {"record that ends too soon",
+       [](PackageFiles& files) { files[kInstanceStoreFile][kBlockOffset[1] + 4] = 1; },
+       "Cannot save the asset \"a\": it could not be read in full, and would have to be written again."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InstallSpoiled(with_c, c.spoil);
+    const auto library = OpenForWriting(kFile);
+    if (c.report == shared) ExpectNote(library, "a", 11);
+    EXPECT_TRUE(Replace(library, "a", Instantiate(library, "a")));
+    ReportLog log;
+    EXPECT_TRUE(RefusesToSave(library));
+    EXPECT_THAT(log.errors(), ElementsAre(c.report));
+  }
+}
+
+TEST_F(CommitTest, EntryThatReadingSkipsAndThatNamesABlockOfAnotherChainMakesEverySaveFail) {
+  // Saved once "gone" was removed, so that each store begins its free chain with the blocks of "gone".
+  Install(HandmadeLibrary({{"a", 11}, {"gone", 9, {}, std::string(150, 'g')}, kNoteB}));
+  {
+    const auto library = OpenForWriting(kFile);
+    EXPECT_TRUE(Remove(library, "gone"));
+    EXPECT_TRUE(Save(library));
+  }
+  const PackageFiles with_free_blocks = Saved();
+  const auto first_free = [&](const char* store) {
+    std::uint32_t block;
+    std::memcpy(&block, with_free_blocks.at(store).data() + 4, sizeof block);
+    return block;
+  };
+  const std::uint32_t free_iterator = first_free(kIteratorStoreFile);
+  const std::uint32_t free_instance = first_free(kInstanceStoreFile);
+  ASSERT_NE(free_instance, kNoRecordId);
+  constexpr std::uint32_t kIteratorRecordOfB = 2, kInstanceRecordOfB = 3;
+
+  const auto damaged = [](const char* store) {
+    return std::string("Cannot save the library \"lib\": its record store \"") + store +
+           "\" is damaged, and writing it could overwrite records.";
+  };
+  const struct {
+    const char* name;
+    std::string entry;
+    /// The report of the refused save; nothing if the save succeeds.
+    std::optional<std::string> report;
+  } cases[] = {
+      {"sound", "", std::nullopt},
+      {"entry that a later one of its name hides",
+       ContentsEntry("b", free_iterator, free_instance, "NoteSchema"), damaged(kInstanceStoreFile)},
+      {"hidden entry that names a free iterator block only",
+       ContentsEntry("b", free_iterator, kInstanceRecordOfB, "NoteSchema"), damaged(kIteratorStoreFile)},
+      {"hidden entry that names a free instance block only",
+       ContentsEntry("b", kIteratorRecordOfB, free_instance, "NoteSchema"), damaged(kInstanceStoreFile)},
+      {"entry without an iterator record", ContentsEntry("c", kNoRecordId, free_instance, "NoteSchema"),
+       damaged(kInstanceStoreFile)},
+      {"entry without an iterator record, at the second block of a record",
+       ContentsEntry("c", kNoRecordId, kInstanceRecordOfB + 1, "NoteSchema"), damaged(kInstanceStoreFile)},
+      // A preset of defaults, which can be removed; so it is damaged, and the others save.
+      {"preset", ContentsEntry("c", free_iterator, free_instance, "NoteSchema"), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InstallSpoiled(with_free_blocks,
+                   [&](PackageFiles& files) { files[kContentsFile] = c.entry + files[kContentsFile]; });
+    {
+      const auto library = OpenForWriting(kFile);
+      ExpectNote(library, "b", 12);
+      EXPECT_TRUE(Remove(library, "b"));
+      if (c.report) {
+        ReportLog log;
+        EXPECT_TRUE(RefusesToSave(library));
+        EXPECT_THAT(log.errors(), ElementsAre(*c.report));
+      } else {
+        EXPECT_TRUE(Save(library));
+      }
+    }
+    const auto library = OpenAfresh();
+    ExpectNote(library, "a", 11);
+    const bool lists_b = std::ranges::count(PresetNames(library), "b") == 1;
+    EXPECT_EQ(lists_b, c.report.has_value());
+    if (lists_b) ExpectNote(library, "b", 12);
+  }
+}
+
 /// Notes of one layout, so that the record of either decodes with the other's tail. By the instance store:
 /// "a" in the blocks 0 and 1, "b" in 2 and 3, "c" in 4; by the iterator store, in the blocks 0, 1 and 2.
 std::vector<Note> LikeNotes() {
@@ -597,6 +707,8 @@ TEST_F(CommitTest, PresetsThatShareRecordsAreDamagedAndTheOthersCopyAsBefore) {
     const char* name;
     std::function<void(PackageFiles&)> spoil;
     std::set<std::string> damaged;
+    /// What the report of a refused save of a copy says.
+    const char* reason = "could not be read in full";
   } damages[] = {
       // The first block of "b" loses a bit of the number of its next one, 3, and leads to 1, the tail of "a".
       {"chain into the tail of another record",
@@ -607,13 +719,15 @@ TEST_F(CommitTest, PresetsThatShareRecordsAreDamagedAndTheOthersCopyAsBefore) {
          files[kContentsFile] =
              Replaced(files[kContentsFile], entry_of_b, ContentsEntry("b", 1, 0, "NoteSchema"));
        },
-       {"a", "b"}},
+       {"a", "b"},
+       "are another entry's too"},
       {"id of another preset's iterator record",
        [&](PackageFiles& files) {
          files[kContentsFile] =
              Replaced(files[kContentsFile], entry_of_b, ContentsEntry("b", 0, 2, "NoteSchema"));
        },
-       {"a", "b"}},
+       {"a", "b"},
+       "are another entry's too"},
       // The free chain starts at 3, the tail of "b".
       {"chain into the free chain",
        [](PackageFiles& files) { files[kInstanceStoreFile].replace(4, 8, U32(3) + U32(3)); },
@@ -640,7 +754,7 @@ TEST_F(CommitTest, PresetsThatShareRecordsAreDamagedAndTheOthersCopyAsBefore) {
         ReportLog log;
         EXPECT_EQ(Save(*other), !damaged);
         if (damaged) {
-          EXPECT_THAT(log.errors(), ElementsAre(HasSubstr("could not be read")));
+          EXPECT_THAT(log.errors(), ElementsAre(HasSubstr(damage.reason)));
         } else {
           EXPECT_EQ(GetInteger(Preset(*other, name), "count"), count);
         }
@@ -736,7 +850,7 @@ TEST_F(CommitTest, SharedPresetHeldPastLeavingItsLibraryIsDamagedInCopies) {
       ReportLog log;
       EXPECT_EQ(Save(other), !damaged);
       if (damaged) {
-        EXPECT_THAT(log.errors(), ElementsAre(HasSubstr("could not be read")));
+        EXPECT_THAT(log.errors(), ElementsAre(HasSubstr("are another entry's too")));
       } else {
         EXPECT_EQ(GetInteger(Preset(other, name), "count"), count);
       }
@@ -779,14 +893,18 @@ TEST_F(CommitTest, DamagedPresetIsRefusedUnderItsNameInEveryLayoutAndEveryCopy) 
   const struct {
     const char* name;
     std::function<void(PackageFiles&)> spoil;
+    const char* report;
   } damages[] = {
       {"entry that names another preset's iterator record",
        [](PackageFiles& files) {
          files[kContentsFile] = Replaced(files[kContentsFile], ContentsEntry("b", 1, 2, "GenericSchema"),
                                          ContentsEntry("b", 0, 2, "GenericSchema"));
-       }},
+       },
+       "Cannot save the asset \"b\": its records are another entry's too, so what was read from them may be "
+       "that one's."},
       {"chain into the tail of another record",
-       [](PackageFiles& files) { files[kInstanceStoreFile][kBlockOffset[2]] ^= 2; }},
+       [](PackageFiles& files) { files[kInstanceStoreFile][kBlockOffset[2]] ^= 2; },
+       "Cannot save the asset \"b\": it could not be read in full, and would have to be written again."},
   };
   struct Layout {
     const char* name;
@@ -888,9 +1006,7 @@ TEST_F(CommitTest, DamagedPresetIsRefusedUnderItsNameInEveryLayoutAndEveryCopy) 
           if (damaged) {
             EXPECT_FALSE(outcome.saved);
             EXPECT_TRUE(outcome.untouched);
-            EXPECT_THAT(log.errors(),
-                        ElementsAre("Cannot save the asset \"b\": it could not be read in full, "
-                                    "and would have to be written again."));
+            EXPECT_THAT(log.errors(), ElementsAre(damage.report));
             continue;
           }
           EXPECT_TRUE(outcome.saved);
@@ -907,7 +1023,7 @@ TEST_F(CommitTest, PresetsThatShareARecordAndWouldNeedWritingBlockTheSaveUntilRe
   {
     const auto library = OpenForWriting(kFile);
     AddInteger("NoteSchema", "Added", PropertyFlags::DefinitionIteratorData);
-    ExpectRefusal(library, "Cannot save the asset", "could not be read");
+    ExpectRefusal(library, "Cannot save the asset", "are another entry's too");
     EXPECT_TRUE(Remove(library, "a") && Remove(library, "twin"));
     EXPECT_TRUE(Save(library));
   }

@@ -199,6 +199,7 @@ TEST(DataStore, FindsChainsThatWritingWouldHarmAndRecordsThatShareBlocks) {
     std::vector<std::uint32_t> records;
     bool apart;
     std::vector<std::uint32_t> sharing = {};
+    std::vector<std::uint32_t> naming_taken = {};
   } cases[] = {
       {"sound", Header(2, 2) + two_blocks + Block(kNone, 0, 0) + Block(kNone, 1, 1), {0, 3}, true},
       {"last block without the bytes after its used ones",
@@ -206,6 +207,12 @@ TEST(DataStore, FindsChainsThatWritingWouldHarmAndRecordsThatShareBlocks) {
        {0},
        true},
       {"ids that start no record", Header() + two_blocks, {1, 2, 0x20000000}, true},
+      {"ids of a free block and of the tail of another record",
+       Header(2, 2) + two_blocks + Block(kNone, 0, 0),
+       {2, 0, 1},
+       true,
+       {},
+       {1, 2}},
       {"free chain into a record", Header(1, 1) + two_blocks, {0}, false, {0}},
       {"free block that still says it starts a record", Header(0, 0) + Block(kNone, 3, 1), {0}, false, {0}},
       {"records that share a tail", Header() + two_blocks + Block(1, 128, 1), {0, 2}, false, {0, 2}},
@@ -232,6 +239,10 @@ TEST(DataStore, FindsChainsThatWritingWouldHarmAndRecordsThatShareBlocks) {
     std::vector<std::uint32_t> sharing;
     for (const RecordId id : survey.sharing_blocks) sharing.push_back(static_cast<std::uint32_t>(id));
     EXPECT_EQ(sharing, c.sharing) << c.name;
+    std::vector<std::uint32_t> naming_taken;
+    for (const RecordId id : survey.naming_taken_blocks)
+      naming_taken.push_back(static_cast<std::uint32_t>(id));
+    EXPECT_EQ(naming_taken, c.naming_taken) << c.name;
     EXPECT_EQ(store.Bytes(), c.bytes) << c.name;
   }
 }

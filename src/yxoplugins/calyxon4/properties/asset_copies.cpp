@@ -55,7 +55,7 @@ AssetPtr CopyProperties(PropertyTableImp& source, AssetKind kind) {
   for (const GroupId id : kStoredGroups) {
     copy->Group(id).Assign(source.Group(id));
     // What a damaged record held beyond the values that were read is missing from the copy too.
-    if (source.record_state(id) == RecordState::kDamaged) copy->set_record_state(id, RecordState::kDamaged);
+    if (IsDamaged(source.record_state(id))) copy->set_record_state(id, source.record_state(id));
   }
   return copy;
 }

@@ -30,10 +30,16 @@ class PropertyTableImp;
 using IProperty = IPropertyTable::IProperty;
 using AssetPtr = IntrusivePtr<PropertyTableImp>;
 
-/// How a group stands to its stored record. A copy of a damaged group is damaged too, since it lacks the
-/// same values. An unconfirmed group has read its record in full, but whether that record is the asset's
-/// alone is not known yet: PropertyTableImp::ConfirmRecords() makes it damaged or in memory.
-enum class RecordState : std::uint8_t { kInMemory, kUnread, kDamaged, kUnconfirmed };
+/// How a group stands to its stored record. A damaged group lacks values of its record, or may hold another
+/// one's; a shared group has read in full a record that another asset or entry names too, so it is damaged
+/// as well, and may hold that one's values. A copy of either is damaged the same way. An unconfirmed group
+/// has read its record in full, but whether that record is the asset's alone is not known yet:
+/// PropertyTableImp::ConfirmRecords() makes it damaged, shared or in memory.
+enum class RecordState : std::uint8_t { kInMemory, kUnread, kDamaged, kUnconfirmed, kShared };
+
+constexpr bool IsDamaged(RecordState state) {
+  return state == RecordState::kDamaged || state == RecordState::kShared;
+}
 
 /// The properties and the identity of an asset: of a schema, a definition or an instance.
 ///

@@ -9,9 +9,10 @@ class PropertyTableImp;
 /// leaves the library alive is confirmed first (RemoveAsset).
 class RecordSource {
  public:
-  /// Settles each group of `asset` that is RecordState::kUnconfirmed: damaged where its record may hold bytes
-  /// of another or be taken for another, or where the store cannot tell; in memory otherwise. Then the asset
-  /// has no source. Throws only std::bad_alloc, which leaves the groups not yet settled as they were.
+  /// Settles each group of `asset` that is RecordState::kUnconfirmed: shared where another asset or entry
+  /// names its record too; damaged where its record may hold bytes of another, or where the store cannot
+  /// tell; in memory otherwise. Then the asset has no source. Throws only std::bad_alloc, which leaves the
+  /// groups not yet settled as they were.
   virtual void ConfirmRecords(PropertyTableImp& asset) = 0;
 
  protected:

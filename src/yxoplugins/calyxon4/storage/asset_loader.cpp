@@ -46,22 +46,25 @@ AssetLoader::~AssetLoader() {
 void AssetLoader::ConfirmRecords(PropertyTableImp& asset) {
   for (const GroupId part : kStoredGroups) {
     if (asset.record_state(part) == RecordState::kUnconfirmed) {
-      asset.set_record_state(part,
-                             HoldsOwnRecord(asset, part) ? RecordState::kInMemory : RecordState::kDamaged);
+      asset.set_record_state(part, Confirmed(asset, part));
     }
   }
   asset.set_record_source(nullptr);
 }
 
-bool AssetLoader::HoldsOwnRecord(const PropertyTableImp& asset, GroupId part) {
+RecordState AssetLoader::Confirmed(const PropertyTableImp& asset, GroupId part) {
   try {
-    return !stores_.IsShared(asset, part);
+    switch (stores_.SharingOf(asset, part)) {
+      case PropertyStores::Sharing::kAlone: return RecordState::kInMemory;
+      case PropertyStores::Sharing::kNamedTwice: return RecordState::kShared;
+      case PropertyStores::Sharing::kSharesBlocks: return RecordState::kDamaged;
+    }
   } catch (const std::bad_alloc&) {
     throw;
   } catch (const std::exception&) {
     // A store whose block headers cannot be read vouches for none of its records.
-    return false;
   }
+  return RecordState::kDamaged;
 }
 
 PropertyTableImp& AssetLoader::GetAssetSchema(PropertyTableImp& asset) {

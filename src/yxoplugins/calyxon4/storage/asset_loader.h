@@ -17,9 +17,9 @@ namespace quorvane::platform::assets {
 /// Reads the records of a library's assets when they are first needed. Each is tried once: a part whose read
 /// fails keeps its schema's defaults for the rest, and is damaged from then on; so is one whose record has
 /// bytes left over. A part that reads in full is unconfirmed, with the loader as its RecordSource: finding
-/// out whether its record may be another's too (PropertyStores::IsShared) looks at the whole store, so it
-/// waits until something asks, and then such a part is damaged, though it keeps all that it read. The
-/// instances of a stream outlive the loader, so they are confirmed as they are read. Only std::bad_alloc
+/// out whether its record may be another's too (PropertyStores::SharingOf) looks at the whole store, so it
+/// waits until something asks, and then such a part is damaged or shared, though it keeps all that it read.
+/// The instances of a stream outlive the loader, so they are confirmed as they are read. Only std::bad_alloc
 /// passes through every operation, and leaves the part unread.
 class AssetLoader final : public RecordSource {
  public:
@@ -65,7 +65,8 @@ class AssetLoader final : public RecordSource {
   void Complete(WorkList assets);
   void ReadPart(PropertyTableImp& asset, GroupId part, WorkList& connected);
   void TryReadPart(PropertyTableImp& asset, GroupId part, WorkList& connected);
-  bool HoldsOwnRecord(const PropertyTableImp& asset, GroupId part);
+  /// The state of a part that has read its record in full.
+  RecordState Confirmed(const PropertyTableImp& asset, GroupId part);
   rux::string ReadSchemaName(const PropertyTableImp& asset);
 
   StorageContext& manager_;

@@ -15,7 +15,8 @@ bool RefuseAsset(std::string_view name, const Pieces&... reason) {
 }
 
 /// Whether a commit may write `asset`, whose records must be confirmed. False, with a report that calls it
-/// `name`, if it could not be read in full: written again, it would lose what was not read.
+/// `name`, if it could not be read in full, since written again it would lose what was not read, or if its
+/// records are another entry's too, since what was read may be that entry's.
 bool MayRewrite(const PropertyTableImp& asset, std::string_view name);
 
 }  // namespace quorvane::platform::assets

@@ -89,6 +89,19 @@ std::vector<RecordId> Flagged(std::span<const RecordId> records, const std::vect
   return flagged;
 }
 
+/// Those of `records` that start no record, but name a block that `taken_by` gives to a chain. Only once
+/// every chain has been followed is it known where each runs.
+std::vector<RecordId> NamingTakenBlocks(std::span<const RecordId> records,
+                                        const std::vector<bool>& starts_no_record,
+                                        const std::vector<std::uint32_t>& taken_by) {
+  std::vector<bool> names_taken_block(records.size());
+  for (std::size_t index = 0; index < records.size(); ++index) {
+    names_taken_block[index] =
+        starts_no_record[index] && taken_by[static_cast<BlockNumber>(records[index])] != kNobody;
+  }
+  return Flagged(records, names_taken_block);
+}
+
 }  // namespace
 
 /// The first bytes of a block; its data follows.
@@ -193,11 +206,13 @@ DataStore::ChainSurvey DataStore::SurveyChains(std::span<const RecordId> records
 
   ChainSurvey survey;
   std::vector<bool> shares_blocks(records.size());
+  std::vector<bool> starts_no_record(records.size());
   for (std::uint32_t index = 0; index < records.size(); ++index) {
     auto block = static_cast<BlockNumber>(records[index]);
     if (block == kNoBlock || !lies_in_stream(block, 0)) continue;
     BlockHeader header = headers[block];
-    if (header.head != kHead || header.used > kDataPerBlock) continue;
+    starts_no_record[index] = header.head != kHead || header.used > kDataPerBlock;
+    if (starts_no_record[index]) continue;
     for (;;) {
       if (!lies_in_stream(block, std::min(header.used, kDataPerBlock))) {
         survey.keeps_apart = false;
@@ -226,6 +241,7 @@ DataStore::ChainSurvey DataStore::SurveyChains(std::span<const RecordId> records
     }
   }
   survey.sharing_blocks = Flagged(records, shares_blocks);
+  survey.naming_taken_blocks = NamingTakenBlocks(records, starts_no_record, taken_by);
   return survey;
 }
 

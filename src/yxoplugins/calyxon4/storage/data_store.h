@@ -80,10 +80,13 @@ class DataStore {
     /// Those whose chains share a block with the chain of another or with the free chain, in ascending order.
     /// Each may hold bytes of the other, whichever it is, or what a removed record left.
     std::vector<RecordId> sharing_blocks;
+    /// Those that start no record, but name a block of the free chain or of the chain of another, in
+    /// ascending order.
+    std::vector<RecordId> naming_taken_blocks;
   };
 
   /// Surveys the chains of `records`, which are distinct. An id that starts no record has nothing left to
-  /// harm, and is passed over.
+  /// harm, and is passed over but for naming_taken_blocks.
   ChainSurvey SurveyChains(std::span<const RecordId> records);
 
  private:

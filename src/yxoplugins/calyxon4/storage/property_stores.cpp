@@ -11,6 +11,16 @@ namespace {
 
 constexpr rux::throw_site kCannotOpenStore{kLibrarySource, 1057};
 
+/// Whether one of `kept` is in `naming_taken_blocks`, which is in ascending order.
+///
+/// An asset whose id names a block of the free chain or of another's chain gives its defaults as a damaged
+/// asset, which can be removed. Nothing shows or removes an entry that is kept for its records, and a hidden
+/// one would come back as a preset of defaults once the asset that hides it is gone.
+bool NamesATakenBlock(std::span<const RecordId> kept, std::span<const RecordId> naming_taken_blocks) {
+  return std::ranges::any_of(
+      kept, [&](RecordId id) { return std::ranges::binary_search(naming_taken_blocks, id); });
+}
+
 }  // namespace
 
 void PropertyStores::Open(StoreAccess access) {
@@ -51,8 +61,12 @@ void PropertyStores::ReadRecord(GroupId group, RecordId id, rux::buffer& bytes) 
   record.Read(bytes);
 }
 
-bool PropertyStores::IsShared(const PropertyTableImp& asset, GroupId group) {
-  return std::ranges::binary_search(StoreOf(group).Surveyed().shared, asset.record_id(group));
+PropertyStores::Sharing PropertyStores::SharingOf(const PropertyTableImp& asset, GroupId group) {
+  const Survey& survey = StoreOf(group).Surveyed();
+  const RecordId id = asset.record_id(group);
+  if (std::ranges::binary_search(survey.sharing_blocks, id)) return Sharing::kSharesBlocks;
+  if (std::ranges::binary_search(survey.named_twice, id)) return Sharing::kNamedTwice;
+  return Sharing::kAlone;
 }
 
 void PropertyStores::KeepRecordsOf(std::span<const TableOfContentsRecord> entries) {
@@ -112,13 +126,9 @@ const PropertyStores::Survey& PropertyStores::Store::Surveyed() {
     if (count > 1) named_twice.push_back(id);
   }
   DataStore::ChainSurvey chains = records->SurveyChains(named);
-  std::vector<RecordId> shared = std::move(chains.sharing_blocks);
-  if (!named_twice.empty()) {
-    shared.insert(shared.end(), named_twice.begin(), named_twice.end());
-    std::ranges::sort(shared);
-    shared.erase(std::unique(shared.begin(), shared.end()), shared.end());
-  }
-  survey = Survey{chains.keeps_apart, std::move(shared)};
+  std::ranges::sort(named_twice);
+  const bool keeps_apart = chains.keeps_apart && !NamesATakenBlock(kept, chains.naming_taken_blocks);
+  survey = Survey{keeps_apart, std::move(chains.sharing_blocks), std::move(named_twice)};
   return *survey;
 }
 

@@ -37,14 +37,22 @@ class PropertyStores {
   /// Makes `bytes` the record of one group of `asset`. Throws if that is damaged.
   void Read(const PropertyTableImp& asset, GroupId group, rux::buffer& bytes);
 
-  /// Whether the record of one group of `asset` may hold bytes of another, or be taken for another: its chain
-  /// shares a block with the chain of another record that the library names, or two assets or entries name
-  /// it. Each store is looked at once after it is opened, as by FindEntangledStore().
-  bool IsShared(const PropertyTableImp& asset, GroupId group);
+  /// How the record of one group of an asset stands to the others that the library names.
+  enum class Sharing {
+    kAlone,
+    kNamedTwice,    ///< Two assets or entries name it, so it may be taken for another's.
+    kSharesBlocks,  ///< Its chain shares a block with that of another or with the free chain.
+  };
+
+  /// Whether the record of one group of `asset` may hold bytes of another, or be taken for another; where
+  /// both hold, kSharesBlocks. Each store is looked at once after it is opened, as by FindEntangledStore().
+  Sharing SharingOf(const PropertyTableImp& asset, GroupId group);
 
   /// Says, before the first SetAssets(), that these entries of the table of contents stand for no asset but
   /// keep the records that they name. Those count as named from then on: none is freed, and no new record
-  /// takes its place.
+  /// takes its place. Since no asset stands for them, nothing could show that such a record is damaged, and
+  /// nobody can remove the entry: one that names a block of the free chain or of another's chain makes its
+  /// store damaged.
   void KeepRecordsOf(std::span<const TableOfContentsRecord> entries);
 
   /// The records that KeepRecordsOf() was told of, in one store.
@@ -63,8 +71,9 @@ class PropertyStores {
   void Flush();
 
   /// The package path of a store in which writing could harm a record that SetAssets() was last told of, or
-  /// a kept one, since its chains run into each other or out of the stream; nothing if there is none. Each
-  /// store is looked at once after it is opened, when first asked and before it is first written.
+  /// a kept one, since its chains run into each other or out of the stream, or a kept one names a block of
+  /// another chain; nothing if there is none. Each store is looked at once after it is opened, when first
+  /// asked and before it is first written.
   std::optional<rux::string> FindEntangledStore();
 
  private:
@@ -73,7 +82,8 @@ class PropertyStores {
   /// What one look at a store finds, by its block headers and by who names which record.
   struct Survey {
     bool keeps_records_apart;
-    std::vector<RecordId> shared;  ///< In ascending order.
+    std::vector<RecordId> sharing_blocks;  ///< In ascending order.
+    std::vector<RecordId> named_twice;     ///< In ascending order.
   };
 
   struct Store {

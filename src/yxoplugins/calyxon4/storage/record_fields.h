@@ -45,8 +45,8 @@ inline bool HasConnectionBlock(const PropertyBase& property, GroupId group) {
 /// Whether one of the asset's records did not decode exactly, so that the library holds more than the asset,
 /// or may be another asset's too; or the asset is a copy of one like that, with the same fault.
 inline bool IsDamaged(const PropertyTableImp& asset) {
-  return asset.record_state(GroupId::kInstance) == RecordState::kDamaged ||
-         asset.record_state(GroupId::kDefinitionIterator) == RecordState::kDamaged;
+  return IsDamaged(asset.record_state(GroupId::kInstance)) ||
+         IsDamaged(asset.record_state(GroupId::kDefinitionIterator));
 }
 
 }  // namespace quorvane::platform::assets
