@@ -1,5 +1,6 @@
 #include "calyxon4/material/generic_material.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <string_view>
@@ -16,6 +17,8 @@
 #include "calyxon4/properties/texts_from_file.h"
 #include "calyxon4/services/paths.h"
 #include "calyxon4/services/string_conversions.h"
+#include "calyxon4/storage/asset_trees.h"
+#include "calyxon4/storage/record_fields.h"
 #include "rux/common/fsutility.h"
 
 namespace quorvane::platform::assets {
@@ -55,6 +58,14 @@ std::optional<ImplementationRules> ReadRulesFile(const CalyxonTypeRegistry& regi
   }
 }
 
+/// Whether a value that the rules may read from the tree of `material` could not be read in full.
+bool IsMadeOfDamaged(AssetInstance& material) {
+  return std::ranges::any_of(CollectAssetTree(material), [](PropertyTableImp* member) {
+    member->ConfirmRecords();
+    return IsDamaged(*member);
+  });
+}
+
 }  // namespace
 
 AssetPtr BuildGenericMaterial(MaterialContext& context, AssetInstance& material) {
@@ -68,6 +79,8 @@ AssetPtr BuildGenericMaterial(MaterialContext& context, AssetInstance& material)
 
   EvaluateBlock(context, BlockScope(*rules, material), kRootBlock, *generic);
   CopySwatch(material, *generic);
+  // It lacks what the material lacks, or holds what another asset's records gave it, as a copy would.
+  if (IsMadeOfDamaged(material)) generic->set_record_state(GroupId::kInstance, RecordState::kDamaged);
   return generic;
 }
 
