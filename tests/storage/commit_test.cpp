@@ -717,9 +717,12 @@ TEST_F(CommitTest, InstanceOfAStreamWhoseRecordIsSharedIsDamagedAfterTheReaderHa
   }
 }
 
-/// LikeNotes() as materials of `schema`, in the same blocks.
+/// LikeNotes() as materials of `schema`, in the same blocks; and then "d", which links "d_next" (in the
+/// blocks 5, and 6 and 7).
 PackageFiles LibraryOfLikeMaterials(const std::string& schema, std::string_view schema_xml) {
   std::vector<Note> notes = LikeNotes();
+  notes.push_back({"d", 14, {"d_next"}});
+  notes.push_back({"d_next", 15, {}, std::string(150, 'z')});
   for (Note& note : notes) note.schema = schema;
   PackageFiles files = HandmadeLibrary(notes);
   files["lib/Schemas/GenericSchema.xml"] = SchemaXml("GenericSchema", kNoteProperties);
@@ -756,10 +759,13 @@ TEST_F(CommitTest, DamagedPresetIsRefusedUnderItsNameInEveryLayoutAndEveryCopy) 
        [](PackageFiles& files, const std::string& schema) {
          std::string& contents = files[kContentsFile];
          contents = Replaced(contents, ContentsEntry("b", 1, 2, schema), ContentsEntry("b", 0, 2, schema));
+         contents =
+             Replaced(contents, ContentsEntry("d_next", 4, 6, schema), ContentsEntry("d_next", 0, 6, schema));
        }},
       {"chains into the tail of another record",
        [](PackageFiles& files, const std::string&) {
          files[kInstanceStoreFile][kBlockOffset[2]] ^= 2;
+         files[kInstanceStoreFile].replace(BlockOffset(6), 4, U32(1));
        }},
   };
   struct Layout {
@@ -847,7 +853,7 @@ TEST_F(CommitTest, DamagedPresetIsRefusedUnderItsNameInEveryLayoutAndEveryCopy) 
   const struct {
     const char* name;
     const char* damaged;  ///< The asset of its tree that is damaged; null if none is.
-  } presets[] = {{"b", "b"}, {"c", nullptr}};
+  } presets[] = {{"b", "b"}, {"d", "d_next"}, {"c", nullptr}};
 
   int files = 0;
   for (const auto& material : materials) {
