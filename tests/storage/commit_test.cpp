@@ -717,8 +717,8 @@ TEST_F(CommitTest, InstanceOfAStreamWhoseRecordIsSharedIsDamagedAfterTheReaderHa
   }
 }
 
-/// LikeNotes() as materials of `schema`, in the same blocks; and then "d", which links "d_next" (in the
-/// blocks 5, and 6 and 7).
+/// LikeNotes() as materials of `schema`, in the same blocks; and then "d", which links "d_next". By the
+/// instance store, "d" is in the block 5 and "d_next" in 6 and 7; by the iterator store, in 3 and 4.
 PackageFiles LibraryOfLikeMaterials(const std::string& schema, std::string_view schema_xml) {
   std::vector<Note> notes = LikeNotes();
   notes.push_back({"d", 14, {"d_next"}});
@@ -765,6 +765,7 @@ TEST_F(CommitTest, DamagedPresetIsRefusedUnderItsNameInEveryLayoutAndEveryCopy) 
       {"chains into the tail of another record",
        [](PackageFiles& files, const std::string&) {
          files[kInstanceStoreFile][kBlockOffset[2]] ^= 2;
+         // The first block of "d_next" leads to the last of "a".
          files[kInstanceStoreFile].replace(BlockOffset(6), 4, U32(1));
        }},
   };
