@@ -880,31 +880,60 @@ TEST_F(CommitTest, InstanceOfAStreamWhoseRecordIsSharedIsDamagedAfterTheReaderHa
   }
 }
 
-/// LikeNotes() of a schema that the legacy layout knows, in the same blocks.
-PackageFiles LibraryOfLikeMaterials() {
+/// LikeNotes() as materials of `schema`, in the same blocks; and then "d", which links "d_next". By the
+/// instance store, "d" is in the block 5 and "d_next" in 6 and 7; by the iterator store, in 3 and 4.
+PackageFiles LibraryOfLikeMaterials(const std::string& schema, std::string_view schema_xml) {
   std::vector<Note> notes = LikeNotes();
-  for (Note& note : notes) note.schema = "GenericSchema";
+  notes.push_back({"d", 14, {"d_next"}});
+  notes.push_back({"d_next", 15, {}, std::string(150, 'z')});
+  for (Note& note : notes) note.schema = schema;
   PackageFiles files = HandmadeLibrary(notes);
   files["lib/Schemas/GenericSchema.xml"] = SchemaXml("GenericSchema", kNoteProperties);
+  files["lib/Schemas/" + schema + ".xml"] = schema_xml;
   return files;
 }
 
 TEST_F(CommitTest, DamagedPresetIsRefusedUnderItsNameInEveryLayoutAndEveryCopy) {
+  // The legacy layout holds a material of a schema that it does not know as a generic one, which its
+  // rules fill with the material's values.
+  const std::string rules =
+      folder_.Write("rules.xml",
+                    "<rules><bindings name='root' target=''>"
+                    "<map_interface source='UIName' destination='UIName'/></bindings></rules>");
   const struct {
     const char* name;
-    std::function<void(PackageFiles&)> spoil;
-    const char* report;
+    std::string schema;
+    std::string schema_xml;
+    bool replaced_in_serialized_legacy_layout;
+  } materials[] = {
+      {"a schema that the legacy layout knows", "GenericSchema", SchemaXml("GenericSchema", kNoteProperties),
+       false},
+      {"a schema that the legacy layout replaces", "VelvetSchema",
+       SchemaXml("VelvetSchema", std::string(kNoteProperties) +
+                                     R"(<implementation id="ImplementationGeneric" val=")" + rules +
+                                     R"("/>)"),
+       true},
+  };
+  const struct {
+    const char* name;
+    std::function<void(PackageFiles&, const std::string& schema)> spoil;
+    const char* reason;
   } damages[] = {
-      {"entry that names another preset's iterator record",
-       [](PackageFiles& files) {
-         files[kContentsFile] = Replaced(files[kContentsFile], ContentsEntry("b", 1, 2, "GenericSchema"),
-                                         ContentsEntry("b", 0, 2, "GenericSchema"));
+      {"entries that name another preset's iterator record",
+       [](PackageFiles& files, const std::string& schema) {
+         std::string& contents = files[kContentsFile];
+         contents = Replaced(contents, ContentsEntry("b", 1, 2, schema), ContentsEntry("b", 0, 2, schema));
+         contents =
+             Replaced(contents, ContentsEntry("d_next", 4, 6, schema), ContentsEntry("d_next", 0, 6, schema));
        },
-       "Cannot save the asset \"b\": its records are another entry's too, so what was read from them may be "
-       "that one's."},
-      {"chain into the tail of another record",
-       [](PackageFiles& files) { files[kInstanceStoreFile][kBlockOffset[2]] ^= 2; },
-       "Cannot save the asset \"b\": it could not be read in full, and would have to be written again."},
+       "its records are another entry's too, so what was read from them may be that one's."},
+      {"chains into the tail of another record",
+       [](PackageFiles& files, const std::string&) {
+         files[kInstanceStoreFile][kBlockOffset[2]] ^= 2;
+         // The first block of "d_next" leads to the last of "a".
+         files[kInstanceStoreFile].replace(BlockOffset(6), 4, U32(1));
+       },
+       "it could not be read in full, and would have to be written again."},
   };
   struct Layout {
     const char* name;
@@ -955,6 +984,7 @@ TEST_F(CommitTest, DamagedPresetIsRefusedUnderItsNameInEveryLayoutAndEveryCopy) 
   const struct {
     const char* name;
     Copier save_a_copy;
+    bool serializes = false;
   } copies[] = {
       {"definition copied in", into_library([](const Held<IAssetLibrary>& target,
                                                const Held<IAssetLibrary>& source, const std::string& preset) {
@@ -983,35 +1013,50 @@ TEST_F(CommitTest, DamagedPresetIsRefusedUnderItsNameInEveryLayoutAndEveryCopy) 
            outcome.ui_name = GetText(Hold(Required(deserializer->GetAsset(Utf8(name)), name)), "UIName");
          }
          return outcome;
-       }},
+       },
+       true},
   };
 
-  int files = 0;
-  for (const auto& damage : damages) {
-    InstallSpoiled(LibraryOfLikeMaterials(), damage.spoil);
-    const auto source = Open(kFile);
-    // The serializer's legacy mode bases an unknown definition on the system library's.
-    const quorvane::platform::core::string::WideString system_id(
-        IAssetLibraryManager::kSystemLibraryIdentifier);
-    const auto system = Create("system" + std::to_string(++files) + ".zip", system_id.toUTF8());
-    ASSERT_TRUE(AddPreset(system, "Generic", NewInstance("GenericSchema")));
+  const struct {
+    const char* name;
+    const char* damaged;  ///< The asset of its tree that is damaged; null if none is.
+  } presets[] = {{"b", "b"}, {"d", "d_next"}, {"c", nullptr}};
 
-    for (const auto& [preset, damaged] : {std::pair("b", true), std::pair("c", false)}) {
-      for (const auto& layout : layouts) {
-        for (const auto& copy : copies) {
-          SCOPED_TRACE(std::string(damage.name) + ": " + copy.name + " of " + preset + " in the " +
-                       layout.name);
-          ReportLog log;
-          const Outcome outcome = copy.save_a_copy(source, preset, std::to_string(++files) + ".zip", layout);
-          if (damaged) {
-            EXPECT_FALSE(outcome.saved);
-            EXPECT_TRUE(outcome.untouched);
-            EXPECT_THAT(log.errors(), ElementsAre(damage.report));
-            continue;
+  int files = 0;
+  for (const auto& material : materials) {
+    for (const auto& damage : damages) {
+      InstallSpoiled(LibraryOfLikeMaterials(material.schema, material.schema_xml),
+                     [&](PackageFiles& spoiled) { damage.spoil(spoiled, material.schema); });
+      const auto source = Open(kFile);
+      // The serializer's legacy mode bases an unknown definition on the system library's.
+      const quorvane::platform::core::string::WideString system_id(
+          IAssetLibraryManager::kSystemLibraryIdentifier);
+      const auto system = Create("system" + std::to_string(++files) + ".zip", system_id.toUTF8());
+      ASSERT_TRUE(AddPreset(system, "Generic", NewInstance("GenericSchema")));
+
+      for (const auto& preset : presets) {
+        for (const auto& layout : layouts) {
+          for (const auto& copy : copies) {
+            SCOPED_TRACE(std::string(damage.name) + ": " + copy.name + " of " + preset.name + ", of " +
+                         material.name + ", in the " + layout.name);
+            ReportLog log;
+            const Outcome outcome =
+                copy.save_a_copy(source, preset.name, std::to_string(++files) + ".zip", layout);
+            if (preset.damaged) {
+              // A generic material is one asset, which stands for the whole tree of the preset.
+              const bool replaced = material.replaced_in_serialized_legacy_layout &&
+                                    layout.serialize_options.legacy_layout && copy.serializes;
+              EXPECT_FALSE(outcome.saved);
+              EXPECT_TRUE(outcome.untouched);
+              EXPECT_THAT(log.errors(), ElementsAre("Cannot save the asset \"" +
+                                                    std::string(replaced ? preset.name : preset.damaged) +
+                                                    "\": " + damage.reason));
+              continue;
+            }
+            EXPECT_TRUE(outcome.saved);
+            EXPECT_THAT(log.errors(), testing::IsEmpty());
+            EXPECT_EQ(outcome.ui_name, "c!");
           }
-          EXPECT_TRUE(outcome.saved);
-          EXPECT_THAT(log.errors(), testing::IsEmpty());
-          EXPECT_EQ(outcome.ui_name, "c!");
         }
       }
     }

@@ -16,6 +16,8 @@
 #include "calyxon4/properties/texts_from_file.h"
 #include "calyxon4/services/paths.h"
 #include "calyxon4/services/string_conversions.h"
+#include "calyxon4/storage/asset_trees.h"
+#include "calyxon4/storage/record_fields.h"
 #include "rux/common/fsutility.h"
 
 namespace quorvane::platform::assets {
@@ -55,6 +57,18 @@ std::optional<ImplementationRules> ReadRulesFile(const CalyxonTypeRegistry& regi
   }
 }
 
+/// The worst DamageOf() the assets of the tree of `material`, from which the rules may read values.
+std::optional<RecordState> DamageOfTree(AssetInstance& material) {
+  std::optional<RecordState> worst;
+  for (PropertyTableImp* member : CollectAssetTree(material)) {
+    member->ConfirmRecords();
+    const std::optional<RecordState> damage = DamageOf(*member);
+    if (damage == RecordState::kDamaged) return damage;
+    if (damage) worst = damage;
+  }
+  return worst;
+}
+
 }  // namespace
 
 AssetPtr BuildGenericMaterial(MaterialContext& context, AssetInstance& material) {
@@ -68,6 +82,10 @@ AssetPtr BuildGenericMaterial(MaterialContext& context, AssetInstance& material)
 
   EvaluateBlock(context, BlockScope(*rules, material), kRootBlock, *generic);
   CopySwatch(material, *generic);
+  // It lacks what the material lacks, or holds what another asset's records gave it, as a copy would.
+  if (const std::optional<RecordState> damage = DamageOfTree(material)) {
+    generic->set_record_state(GroupId::kInstance, *damage);
+  }
   return generic;
 }
 

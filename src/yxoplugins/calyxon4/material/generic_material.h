@@ -13,6 +13,9 @@ struct ImplementationRules;
 ///
 /// Null, without a report, if it is no material, if there is nothing to make a generic material from, or if
 /// its rules cannot be had.
+///
+/// A new instance counts as damaged (IsDamaged()) if any asset of the tree of `material` does: like a copy,
+/// it lacks what was not read, and no save writes it.
 AssetPtr BuildGenericMaterial(MaterialContext& context, AssetInstance& material);
 
 /// The rules that the read-only property "ImplementationGeneric" of `material` names, which belong to the

@@ -266,6 +266,27 @@ AssetPtr CloneInstance(PropertyTableImp& instance, torvek::Namespace space, rux:
              : nullptr;
 }
 
+void VisitClonePairs(const PropertyTableImp& original, const PropertyTableImp& clone,
+                     const ClonePairVisitor& visit) {
+  std::vector<std::pair<const PropertyTableImp*, const PropertyTableImp*>> pending = {{&original, &clone}};
+  while (!pending.empty()) {
+    const auto [from, to] = pending.back();
+    pending.pop_back();
+    visit(*from, *to);
+    // A clone's instance group is a copy of its original's, whose links lead to the copies of theirs.
+    const PropertyGroup& from_group = from->Group(GroupId::kInstance);
+    for (const PropertyGroup::Entry& entry : to->Group(GroupId::kInstance)) {
+      const PropertyGroup::Entry* source = from_group.Find(entry.name);
+      if (!source) continue;
+      const std::span<const AssetSymbolLink> from_links = std::as_const(source->property()).links();
+      const std::span<const AssetSymbolLink> to_links = std::as_const(entry.property()).links();
+      for (std::size_t index = 0; index < std::min(from_links.size(), to_links.size()); ++index) {
+        pending.emplace_back(from_links[index].asset.get(), to_links[index].asset.get());
+      }
+    }
+  }
+}
+
 AssetPtr DeriveDefinition(PropertyTableImp& source, torvek::Namespace space, rux::string name, bool pinned) {
   AssetPtr definition = CopyProperties(source, AssetKind::kDefinition);
   definition->SetBase(AssetPtr(&source));

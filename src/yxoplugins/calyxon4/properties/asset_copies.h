@@ -4,6 +4,7 @@
 #include <functional>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 
 #include "calyxon4/properties/property_table_imp.h"
 #include "rux/common/string.h"
@@ -33,6 +34,17 @@ AssetPtr InstantiateDefinition(PropertyTableImp& definition, torvek::Namespace s
 /// An instance with the base of `instance`, and with clones of its connected assets, which are named by new
 /// UUIDs and need writing. Each is registered in `space` unless that is null.
 AssetPtr CloneInstance(PropertyTableImp& instance, torvek::Namespace space, rux::string name);
+
+/// Names, by the assets that they are given to.
+using AssetNames = std::unordered_map<const PropertyTableImp*, rux::string>;
+
+/// Called with an asset and a copy of it.
+using ClonePairVisitor = std::function<void(const PropertyTableImp& original, const PropertyTableImp& clone)>;
+
+/// Visits `original` with `clone`, which CloneInstance() made of it and nothing has changed since, and then
+/// each connected clone with the asset that it was made of, once for each path that leads there.
+void VisitClonePairs(const PropertyTableImp& original, const PropertyTableImp& clone,
+                     const ClonePairVisitor& visit);
 
 /// A definition whose base is `source`, with the very same connected assets and without schema. `space` may
 /// be null; it lists the definition only if that is `pinned`, and is otherwise merely recorded.

@@ -9,6 +9,7 @@
 #include "calyxon4/services/report.h"
 #include "calyxon4/services/stream_archive.h"
 #include "calyxon4/services/string_conversions.h"
+#include "calyxon4/storage/asset_trees.h"
 #include "calyxon4/storage/general_library.h"
 #include "calyxon4/storage/legacy_asset_validator.h"
 #include "calyxon4/storage/library_paths.h"
@@ -58,6 +59,15 @@ rux::string SourceNameOf(PropertyTableImp& instance) {
   return base && base->kind() == AssetKind::kDefinition ? base->name() : instance.name();
 }
 
+/// SourceNameOf() each asset of the trees of `assets`.
+AssetNames SourceNamesOfTrees(const std::map<rux::string, PropertyTableImp*>& assets) {
+  AssetNames names;
+  for (const auto& [name, asset] : assets) {
+    for (PropertyTableImp* member : CollectAssetTree(*asset)) names.emplace(member, SourceNameOf(*member));
+  }
+  return names;
+}
+
 }  // namespace
 
 bool AssetSerializer::Release() {
@@ -96,14 +106,17 @@ bool AssetSerializer::Serialize(core::io::IDataStream* stream) {
 }
 
 bool AssetSerializer::CopyAssetsInto(GeneralLibrary& library, LegacyAssetValidator& validator) const {
+  // Reports name the copies as the host knows what they hold, which the validator's new bases would hide.
+  AssetNames source_names = SourceNamesOfTrees(registered_);
   for (const auto& [name, registered] : registered_) {
-    // Reports name the copy as the host knows what it holds, which a new base would hide.
-    rux::string source_name = SourceNameOf(*registered);
     PropertyTableImp* asset = registered;
     if (HasAny(options_, EmbedOption::kLegacyLayout)) {
       asset = HasAssetCategory(*registered) ? validator.ValidateAsset(*registered) : nullptr;
     }
-    if (asset && !library.AddInstanceCopy(*asset, name, std::move(source_name))) return false;
+    if (!asset) continue;
+    // A generic material in its place is reported under its name.
+    source_names.emplace(asset, source_names.at(registered));
+    if (!library.AddInstanceCopy(*asset, name, source_names)) return false;
   }
   return true;
 }

@@ -238,8 +238,8 @@ bool GeneralLibrary::CopyDefinitionIn(PropertyTableImp& definition, const rux::s
 }
 
 bool GeneralLibrary::AddInstanceCopy(PropertyTableImp& instance, const rux::string& name,
-                                     rux::string source_name) {
-  return content_->presets.AddInstanceCopy(instance, name, std::move(source_name));
+                                     const AssetNames& source_names) {
+  return content_->presets.AddInstanceCopy(instance, name, source_names);
 }
 
 bool GeneralLibrary::RemovePreset(PropertyTableImp& definition) {

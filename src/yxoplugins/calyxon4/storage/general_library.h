@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "calyxon4/properties/asset_copies.h"
 #include "calyxon4/properties/property_table_imp.h"
 #include "calyxon4/services/library_namespaces.h"
 #include "calyxon4/storage/exported_resource.h"
@@ -148,10 +149,10 @@ class GeneralLibrary {
   bool CopyDefinitionIn(PropertyTableImp& definition, const rux::string& new_name);
 
   /// Adds a clone of `instance` and of its connected assets, under `name` or its own, to be written by the
-  /// next commit. Reports call the clone `source_name` unless that is empty. False, with nothing changed, if
-  /// the connections form a cycle or are too deep.
+  /// next commit. Reports call each clone by the name that `source_names` gives the asset it was made of,
+  /// else by its own. False, with nothing changed, if the connections form a cycle or are too deep.
   bool AddInstanceCopy(PropertyTableImp& instance, const rux::string& name = {},
-                       rux::string source_name = {});
+                       const AssetNames& source_names = {});
 
   /// False if the library does not hold this very definition; one of another library is reported. The assets
   /// connected to it stay.

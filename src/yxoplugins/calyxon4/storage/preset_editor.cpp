@@ -91,12 +91,15 @@ void PresetEditor::Adopt(PropertyTableImp& copy) {
 }
 
 bool PresetEditor::AddInstanceCopy(PropertyTableImp& instance, const rux::string& name,
-                                   rux::string source_name) {
+                                   const AssetNames& source_names) {
   const AssetPtr copy = CloneInstance(instance, namespaces_.asset, name.empty() ? instance.name() : name);
   if (!copy) return false;
   copy->set_pinned(true);
   copy->set_needs_writing(true);
-  if (!source_name.empty()) source_names_.insert_or_assign(copy->name(), std::move(source_name));
+  VisitClonePairs(instance, *copy, [&](const PropertyTableImp& original, const PropertyTableImp& clone) {
+    const auto found = source_names.find(&original);
+    if (found != source_names.end()) source_names_.insert_or_assign(clone.name(), found->second);
+  });
   return true;
 }
 

@@ -33,7 +33,7 @@ class PresetEditor {
   bool CreatePreset(PropertyTableImp& source, const rux::string& identifier,
                     std::span<const PropertyAssignment> values, bool apply_to_connected);
   bool CopyDefinitionIn(PropertyTableImp& definition, const rux::string& new_name);
-  bool AddInstanceCopy(PropertyTableImp& instance, const rux::string& name, rux::string source_name);
+  bool AddInstanceCopy(PropertyTableImp& instance, const rux::string& name, const AssetNames& source_names);
   bool RemovePreset(PropertyTableImp& definition);
   void DeleteAsset(const rux::string& name, bool disconnect_references);
 
@@ -68,7 +68,8 @@ class PresetEditor {
   AssetLoader& loader_;
   const ResourceEmbedder& embedder_;
   SharedAssetIndex& index_;
-  /// The source names that AddInstanceCopy() was given, by the names of the copies, while those are here.
+  /// The source names that AddInstanceCopy() was given, by the names of the copies. A preset that is taken
+  /// out loses its own.
   std::map<rux::string, rux::string> source_names_;
 };
 

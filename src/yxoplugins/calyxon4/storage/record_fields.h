@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
+#include "calyxon4/properties/group_id.h"
 #include "calyxon4/properties/property_base.h"
 #include "calyxon4/services/text.h"
 
@@ -47,6 +49,18 @@ inline bool HasConnectionBlock(const PropertyBase& property, GroupId group) {
 inline bool IsDamaged(const PropertyTableImp& asset) {
   return IsDamaged(asset.record_state(GroupId::kInstance)) ||
          IsDamaged(asset.record_state(GroupId::kDefinitionIterator));
+}
+
+/// The fault of an asset that IsDamaged() which tells the most: kDamaged if a record could not be read in
+/// full, else kShared. Nothing for a sound asset.
+inline std::optional<RecordState> DamageOf(const PropertyTableImp& asset) {
+  std::optional<RecordState> damage;
+  for (const GroupId id : kStoredGroups) {
+    const RecordState state = asset.record_state(id);
+    if (state == RecordState::kDamaged) return state;
+    if (IsDamaged(state)) damage = state;
+  }
+  return damage;
 }
 
 }  // namespace quorvane::platform::assets
