@@ -65,7 +65,7 @@ class ZipFs final : public VfsBase {
   using Node = FileNode<std::unique_ptr<file_header>>;
 
   void load();
-  /// The node that holds the header now; null for a directory that names the root, which is dropped.
+  /// The node that holds the header; null for a directory that names the root, which is dropped.
   Node* add_loaded(std::unique_ptr<file_header> header);
   Node* create_file(std::string_view path);
   void commit();
