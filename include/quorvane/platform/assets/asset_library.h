@@ -23,10 +23,9 @@ namespace quorvane::platform::assets {
 /// A connected asset is stored under a name made of its owner's identifier and the property ("Red_bump"). Of
 /// an identifier with a ':' only the part before the last one counts, and the name then ends in ':' and the
 /// last part of the name of the connected asset's base ("lib_bump:Noise"), as it does where the owner is a
-/// physical material.
-/// Where that name is held, the copy takes it only from an asset of the tree of the preset that it replaces
-/// and that nothing else links, and otherwise the first free name with "_1", "_2", ... before the last ':',
-/// so no other preset loses an asset.
+/// physical material. Where that name is held, the copy takes it only from an asset of the tree of the preset
+/// that it replaces and that nothing else links, and otherwise the first free name with "_1", "_2", ...
+/// before the last ':', so no other preset loses an asset.
 ///
 /// A resource is a file embedded in the library, named by a URI that starts with "qel:?asset=/", or else a
 /// local file, named by its path.
