@@ -895,23 +895,27 @@ PackageFiles LibraryOfLikeMaterials(const std::string& schema, std::string_view 
 
 TEST_F(CommitTest, DamagedPresetIsRefusedUnderItsNameInEveryLayoutAndEveryCopy) {
   // The legacy layout holds a material of a schema that it does not know as a generic one, which its
-  // rules fill with the material's values.
-  const std::string rules =
-      folder_.Write("rules.xml",
-                    "<rules><bindings name='root' target=''>"
-                    "<map_interface source='UIName' destination='UIName'/></bindings></rules>");
+  // rules fill with the material's values, and with copies of the assets that the mapped properties connect.
+  const auto schema_with_rules = [&](const std::string& schema, const std::string& maps) {
+    const std::string rules = folder_.Write(
+        schema + ".rules.xml", "<rules><bindings name='root' target=''>" + maps + "</bindings></rules>");
+    return SchemaXml(schema, std::string(kNoteProperties) +
+                                 R"(<implementation id="ImplementationGeneric" val=")" + rules + R"("/>)");
+  };
+  const std::string map_name = "<map_interface source='UIName' destination='UIName'/>";
   const struct {
     const char* name;
     std::string schema;
     std::string schema_xml;
     bool replaced_in_serialized_legacy_layout;
+    bool replacement_holds_connected = false;
   } materials[] = {
       {"a schema that the legacy layout knows", "GenericSchema", SchemaXml("GenericSchema", kNoteProperties),
        false},
-      {"a schema that the legacy layout replaces", "VelvetSchema",
-       SchemaXml("VelvetSchema", std::string(kNoteProperties) +
-                                     R"(<implementation id="ImplementationGeneric" val=")" + rules +
-                                     R"("/>)"),
+      {"a schema that the legacy layout replaces by its name", "VelvetSchema",
+       schema_with_rules("VelvetSchema", map_name), true},
+      {"a schema that the legacy layout replaces by its name and connections", "SatinSchema",
+       schema_with_rules("SatinSchema", map_name + "<map_interface source='next' destination='next'/>"), true,
        true},
   };
   const struct {
@@ -1042,10 +1046,13 @@ TEST_F(CommitTest, DamagedPresetIsRefusedUnderItsNameInEveryLayoutAndEveryCopy) 
             ReportLog log;
             const Outcome outcome =
                 copy.save_a_copy(source, preset.name, std::to_string(++files) + ".zip", layout);
-            if (preset.damaged) {
-              // A generic material is one asset, which stands for the whole tree of the preset.
-              const bool replaced = material.replaced_in_serialized_legacy_layout &&
-                                    layout.serialize_options.legacy_layout && copy.serializes;
+            // A generic material stands for the whole tree of the preset, and holds what its rules take.
+            const bool replaced = material.replaced_in_serialized_legacy_layout &&
+                                  layout.serialize_options.legacy_layout && copy.serializes;
+            const bool writes_damaged =
+                preset.damaged && (!replaced || material.replacement_holds_connected ||
+                                   std::string_view(preset.damaged) == preset.name);
+            if (writes_damaged) {
               EXPECT_FALSE(outcome.saved);
               EXPECT_TRUE(outcome.untouched);
               EXPECT_THAT(log.errors(), ElementsAre("Cannot save the asset \"" +
@@ -1055,7 +1062,7 @@ TEST_F(CommitTest, DamagedPresetIsRefusedUnderItsNameInEveryLayoutAndEveryCopy) 
             }
             EXPECT_TRUE(outcome.saved);
             EXPECT_THAT(log.errors(), testing::IsEmpty());
-            EXPECT_EQ(outcome.ui_name, "c!");
+            EXPECT_EQ(outcome.ui_name, std::string(preset.name) + "!");
           }
         }
       }

@@ -16,7 +16,6 @@
 #include "calyxon4/properties/texts_from_file.h"
 #include "calyxon4/services/paths.h"
 #include "calyxon4/services/string_conversions.h"
-#include "calyxon4/storage/asset_trees.h"
 #include "calyxon4/storage/record_fields.h"
 #include "rux/common/fsutility.h"
 
@@ -57,18 +56,6 @@ std::optional<ImplementationRules> ReadRulesFile(const CalyxonTypeRegistry& regi
   }
 }
 
-/// The worst DamageOf() the assets of the tree of `material`, from which the rules may read values.
-std::optional<RecordState> DamageOfTree(AssetInstance& material) {
-  std::optional<RecordState> worst;
-  for (PropertyTableImp* member : CollectAssetTree(material)) {
-    member->ConfirmRecords();
-    const std::optional<RecordState> damage = DamageOf(*member);
-    if (damage == RecordState::kDamaged) return damage;
-    if (damage) worst = damage;
-  }
-  return worst;
-}
-
 }  // namespace
 
 AssetPtr BuildGenericMaterial(MaterialContext& context, AssetInstance& material) {
@@ -82,8 +69,10 @@ AssetPtr BuildGenericMaterial(MaterialContext& context, AssetInstance& material)
 
   EvaluateBlock(context, BlockScope(*rules, material), kRootBlock, *generic);
   CopySwatch(material, *generic);
-  // It lacks what the material lacks, or holds what another asset's records gave it, as a copy would.
-  if (const std::optional<RecordState> damage = DamageOfTree(material)) {
+  // The rules read values of the material alone, so it has the material's faults, as a copy would; what it
+  // takes of the connected assets is copied with theirs.
+  material.ConfirmRecords();
+  if (const std::optional<RecordState> damage = DamageOf(material)) {
     generic->set_record_state(GroupId::kInstance, *damage);
   }
   return generic;

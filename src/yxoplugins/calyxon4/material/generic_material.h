@@ -14,8 +14,9 @@ struct ImplementationRules;
 /// Null, without a report, if it is no material, if there is nothing to make a generic material from, or if
 /// its rules cannot be had.
 ///
-/// A new instance counts as damaged (IsDamaged()) if any asset of the tree of `material` does: like a copy,
-/// it lacks what was not read, and no save writes it.
+/// A new instance is damaged (DamageOf()) as `material` is: like a copy, it lacks what was not read, and no
+/// save writes it. The assets that it connects in the place of those of `material` are copies of them,
+/// damaged as they are.
 AssetPtr BuildGenericMaterial(MaterialContext& context, AssetInstance& material);
 
 /// The rules that the read-only property "ImplementationGeneric" of `material` names, which belong to the

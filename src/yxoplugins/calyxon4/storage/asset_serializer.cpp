@@ -114,8 +114,10 @@ bool AssetSerializer::CopyAssetsInto(GeneralLibrary& library, LegacyAssetValidat
       asset = HasAssetCategory(*registered) ? validator.ValidateAsset(*registered) : nullptr;
     }
     if (!asset) continue;
-    // A generic material in its place is reported under its name.
-    source_names.emplace(asset, source_names.at(registered));
+    // A generic material in its place, with the copies of connected assets that it holds, has no name of its
+    // own: reports call it by that of what it stands for, whatever comes first.
+    const rux::string source_name = source_names.at(registered);
+    for (PropertyTableImp* member : CollectAssetTree(*asset)) source_names.emplace(member, source_name);
     if (!library.AddInstanceCopy(*asset, name, source_names)) return false;
   }
   return true;

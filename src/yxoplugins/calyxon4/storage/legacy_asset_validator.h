@@ -22,8 +22,8 @@ class LegacyAssetValidator {
   ~LegacyAssetValidator();
 
   /// What to store for `asset`, borrowed: the asset itself or, for a material of an unknown schema, its
-  /// generic material, which is damaged where the material's tree is. Null, with a warning, if the layout
-  /// cannot hold it.
+  /// generic material, which is damaged where the material is, and holds copies of the connected assets
+  /// that its rules take, damaged where those are. Null, with a warning, if the layout cannot hold it.
   ///
   /// An asset whose definition those readers do not know is based on the system library's definition for its
   /// schema, if there is one, and the assets connected to it are validated in turn.

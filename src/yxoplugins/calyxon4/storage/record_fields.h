@@ -44,13 +44,6 @@ inline bool HasConnectionBlock(const PropertyBase& property, GroupId group) {
   return group == GroupId::kInstance && property.IsConnectable();
 }
 
-/// Whether one of the asset's records did not decode exactly, so that the library holds more than the asset,
-/// or may be another asset's too; or the asset is a copy of one like that, with the same fault.
-inline bool IsDamaged(const PropertyTableImp& asset) {
-  return IsDamaged(asset.record_state(GroupId::kInstance)) ||
-         IsDamaged(asset.record_state(GroupId::kDefinitionIterator));
-}
-
 /// The fault of an asset that IsDamaged() which tells the most: kDamaged if a record could not be read in
 /// full, else kShared. Nothing for a sound asset.
 inline std::optional<RecordState> DamageOf(const PropertyTableImp& asset) {
@@ -62,5 +55,9 @@ inline std::optional<RecordState> DamageOf(const PropertyTableImp& asset) {
   }
   return damage;
 }
+
+/// Whether one of the asset's records did not decode exactly, so that the library holds more than the asset,
+/// or may be another asset's too; or the asset is a copy of one like that, with the same fault.
+inline bool IsDamaged(const PropertyTableImp& asset) { return DamageOf(asset).has_value(); }
 
 }  // namespace quorvane::platform::assets
