@@ -77,17 +77,19 @@ std::optional<SaveFile> CreateSaveFile(const std::string& target, Audience audie
   return std::nullopt;
 }
 
-/// Removes each name of a new file that names the file at `target` too. A save that dies between giving its
-/// new file the target's name and taking its own away leaves one, which counts as in use for as long as the
-/// caller holds the target's lock. A live save between those steps takes its name away next, so removing it
-/// there is harmless too: the file keeps the target's name, and if the target is replaced meanwhile, the name
-/// is left to an old file that no save keeps.
+/// Removes each name of a new file that names the file at `target` too, other than `target` itself. A save
+/// that dies between giving its new file the target's name and taking its own away leaves one, which counts
+/// as in use for as long as the caller holds the target's lock. A live save between those steps takes its
+/// name away next, so removing it there is harmless too: the file keeps the target's name, and if the target
+/// is replaced meanwhile, the name is left to an old file that no save keeps.
 void RemoveSecondNames(const std::string& target) {
   struct stat file;
   if (::lstat(target.c_str(), &file) != 0) return;
   const std::string folder = FolderPrefix(target);
   for (const std::string& name : NamesStartingWith(folder, kSavePrefix)) {
     const std::string path = folder + name;
+    // A library may have a name like that of a new file, and other names too.
+    if (path == target) continue;
     struct stat named;
     // A new file that is still being written has one name.
     if (::lstat(path.c_str(), &named) == 0 && named.st_nlink > 1 && named.st_dev == file.st_dev &&

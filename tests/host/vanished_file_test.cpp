@@ -78,9 +78,11 @@ class VanishedFileTest : public DemoSchemasTest {
 
   /// Saves an edit of a gone file over and over, while another writer makes the file after one call of the
   /// save, each time a later one. Unless it is `done` by then, that writer still marks the file as a save
-  /// does until it returns.
-  void RaceAfterEachCall(bool on_working_copy, const Making& making, bool done) {
+  /// does until it returns. Answers whether the other writer made the file first in some round, so that the
+  /// save was refused.
+  bool RaceAfterEachCall(bool on_working_copy, const Making& making, bool done) {
     const std::string theirs = folder_.Write("theirs.zip", "their bytes");
+    bool refused = false;
     for (std::size_t turn = 0;; ++turn) {
       SCOPED_TRACE("after call " + std::to_string(turn));
       Held<IAssetLibrary> library = EditOfAGoneFile("mine", on_working_copy);
@@ -115,6 +117,7 @@ class VanishedFileTest : public DemoSchemasTest {
       EXPECT_EQ(failure, "");
       EXPECT_THAT(FolderListing(Path(kFolder)), ElementsAre("materials.zip"));
       if (made && !saved) {
+        refused = true;
         EXPECT_THAT(errors, ElementsAre(kChangedElsewhere));
         EXPECT_EQ(ReadFile(Path(kFile)), "their bytes");
       } else {
@@ -126,7 +129,7 @@ class VanishedFileTest : public DemoSchemasTest {
         EXPECT_THAT(PresetNames(Open(kFile)), ElementsAre("first", "mine"));
       }
       std::filesystem::remove(Path(kFile));
-      if (victim.empty()) return;
+      if (victim.empty()) return refused;
     }
   }
 
@@ -149,7 +152,7 @@ TEST_F(VanishedFileTest, AWriterThatAnotherBeatsToMakingTheFileAgainIsToldThatTh
       for (const bool done : {true, false}) {
         SCOPED_TRACE(std::string(on_working_copy ? "on a working copy, " : "in place, ") + making.name +
                      (done ? ", the other done" : ", the other still at it"));
-        RaceAfterEachCall(on_working_copy, making, done);
+        EXPECT_TRUE(RaceAfterEachCall(on_working_copy, making, done)) << "the other writer never came first";
       }
     }
   }

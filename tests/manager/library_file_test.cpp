@@ -607,6 +607,7 @@ struct TwoWriters {
   bool second_on_working_copy;
   const char* refusal;  ///< What the writer that cannot save is told. Null: the second cannot even open.
   bool first_saves;
+  bool second_opens_first = false;
 };
 
 constexpr TwoWriters kTwoWriters[] = {
@@ -614,6 +615,8 @@ constexpr TwoWriters kTwoWriters[] = {
     {"in place, then on a working copy", false, true, kWrittenElsewhere, false},
     {"on a working copy, then in place", true, false, nullptr, true},
     {"both on working copies", true, true, nullptr, true},
+    // The writer of the working copy still holds the lock when the other saves.
+    {"in place, then on a working copy that saves first", true, false, kChangedElsewhere, true, true},
 };
 
 TEST_F(LibraryFileTest, OfTwoWritersOneSavesAndTheOtherIsRefusedWithTheReason) {
@@ -622,8 +625,10 @@ TEST_F(LibraryFileTest, OfTwoWritersOneSavesAndTheOtherIsRefusedWithTheReason) {
     std::filesystem::remove(Path(kFile));
     MakeLibrary(kFile, "id");
     AssetLibraryManager other;
+    const auto open_second = [&] { return OpenForWritingIn(other, writers.second_on_working_copy); };
+    IAssetLibrary* second = writers.second_opens_first ? open_second() : nullptr;
     Held<IAssetLibrary> first = TryOpen(kFile, writers.first_on_working_copy, true);
-    IAssetLibrary* second = OpenForWritingIn(other, writers.second_on_working_copy);
+    if (!writers.second_opens_first) second = open_second();
     ASSERT_NE(first, nullptr);
     ASSERT_EQ(second != nullptr, writers.refusal != nullptr);
 

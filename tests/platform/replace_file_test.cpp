@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -133,24 +134,48 @@ TEST_F(ReplaceFileTest, ASaveRemovesWhatKilledSavesLeftButNothingInUseOrOfAnothe
   EXPECT_EQ(SaveFiles(), kept);
 }
 
-TEST_F(ReplaceFileTest, ASaveRemovesTheNamesThatSavesGaveItsTargetBesideItsOwnButNoOtherName) {
-  // The names that saves give a file by linking their new files to its name: one of the target, left by a
-  // save that died or not yet taken away by a live one, and one of another file in the folder.
-  const auto give_name = [&](const std::string& file, const std::string& name) {
-    return link(file.c_str(), (folder_ / name).c_str()) == 0;
-  };
-  const std::string other = folder_.Write("other", "the other's bytes");
-  ASSERT_TRUE(give_name(path_, ".calyxon-save-1") && give_name(path_, "backup") &&
-              give_name(other, ".calyxon-save-2"));
-  // The caller's turn, and the other save's mark, lock the files and so every name of them.
-  const Descriptor turn(open(path_.c_str(), O_RDONLY | O_CLOEXEC));
-  const Descriptor mark(open(other.c_str(), O_RDONLY | O_CLOEXEC));
-  ASSERT_TRUE(flock(turn.get(), LOCK_EX) == 0 && flock(mark.get(), LOCK_EX) == 0);
+/// A target of a save, in a folder of its own with the names that saves and its user gave it.
+struct NamedTarget {
+  const char* name;
+  std::vector<std::string> listing_after;  ///< Of the folder, once the target is saved.
+};
 
-  ASSERT_TRUE(ReplaceFile(path_, Holding("new"), Present(path_)));
-  EXPECT_EQ(test::ReadFile(path_), "new");
-  EXPECT_EQ(test::ReadFile(folder_ / "backup"), "the old bytes");
-  EXPECT_THAT(SaveFiles(), testing::ElementsAre(".calyxon-save-2"));
+const NamedTarget kNamedTargets[] = {
+    {"library", {".calyxon-save-2", "backup", "library", "other"}},
+    // A file whose own name is like that of a save's new file, and which has other names too.
+    {".calyxon-save-library", {".calyxon-save-2", ".calyxon-save-library", "backup", "other"}},
+};
+
+TEST_F(ReplaceFileTest, ASaveRemovesTheNamesThatSavesGaveItsTargetBesideItsOwnButNoOtherName) {
+  for (const NamedTarget& named : kNamedTargets) {
+    SCOPED_TRACE(named.name);
+    const test::TempFolder folder;
+    const std::string target = folder.Write(named.name, "the old bytes");
+    // The names that saves give a file by linking their new files to its name: one of the target, left by a
+    // save that died or not yet taken away by a live one, and one of another file in the folder.
+    const auto give_name = [&](const std::string& file, const std::string& name) {
+      return link(file.c_str(), (folder / name).c_str()) == 0;
+    };
+    const std::string other = folder.Write("other", "the other's bytes");
+    ASSERT_TRUE(give_name(target, ".calyxon-save-1") && give_name(target, "backup") &&
+                give_name(other, ".calyxon-save-2"));
+    // The caller's turn, and the other save's mark, lock the files and so every name of them.
+    const Descriptor turn(open(target.c_str(), O_RDONLY | O_CLOEXEC));
+    const Descriptor mark(open(other.c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_TRUE(flock(turn.get(), LOCK_EX) == 0 && flock(mark.get(), LOCK_EX) == 0);
+    bool kept_while_writing = false;
+    const FileContent watched{3, [&](File& file) {
+                                kept_while_writing =
+                                    stdfs::exists(target) && test::ReadFile(target) == "the old bytes";
+                                return Holding("new").write(file);
+                              }};
+
+    ASSERT_TRUE(ReplaceFile(target, watched, Present(target)));
+    EXPECT_TRUE(kept_while_writing);
+    EXPECT_EQ(test::ReadFile(target), "new");
+    EXPECT_EQ(test::ReadFile(folder / "backup"), "the old bytes");
+    EXPECT_EQ(test::FolderListing(folder.path()), named.listing_after);
+  }
 }
 
 TEST_F(ReplaceFileTest, ASaveInProgressIsMarkedAndOutlivesTheSavesOfOthers) {

@@ -15,6 +15,10 @@ KnownFile::Obstacle KnownFile::TakeTurn(std::string_view path,
                                         std::optional<os::ReplacementLock>& turn) const {
   turn = os::ReplacementLock::Take(path);
   if (turn) return IsStill(turn->file()) ? Obstacle::kNone : Obstacle::kChange;
+  return ObstacleWhileAnotherWrites(path);
+}
+
+KnownFile::Obstacle KnownFile::ObstacleWhileAnotherWrites(std::string_view path) const {
   // A file that has changed stays changed when its writer is done.
   return IsStill(os::CheckedVersion(path)) ? Obstacle::kWriter : Obstacle::kChange;
 }

@@ -33,6 +33,11 @@ class KnownFile {
   /// os::ReplaceFile). Throws std::system_error if the system cannot say what the file is.
   Obstacle TakeTurn(std::string_view path, std::optional<os::ReplacementLock>& turn) const;
 
+  /// What stands against replacing the file at `path` while another program holds its lock or is replacing
+  /// it: kWriter, or kChange where the file is not this one any more. Throws std::system_error if the system
+  /// cannot say what the file is.
+  Obstacle ObstacleWhileAnotherWrites(std::string_view path) const;
+
  private:
   bool IsStill(const std::optional<os::FileVersion>& present) const;
 

@@ -184,7 +184,7 @@ bool LibraryFile::IsCopyOfTheFile() const {
 
 KnownFile::Obstacle LibraryFile::TakeTurn(std::optional<os::ReplacementLock>& turn) const {
   // A writer of a working copy holds the lock for as long as it is open; everyone else keeps out meanwhile.
-  if (!lock_ && os::LockFile::IsHeld(path())) return Obstacle::kWriter;
+  if (!lock_ && os::LockFile::IsHeld(path())) return known_.ObstacleWhileAnotherWrites(path());
   return known_.TakeTurn(path(), turn);
 }
 
