@@ -548,28 +548,65 @@ TEST_F(CommitTest, EntriesThatReadingSkipsAreKeptWithTheRecordsTheyName) {
           ContentsEntry(skipped.entry_name, skipped.iterator_record, skipped.instance_record, "NoteSchema");
       InstallSpoiled(with_c,
                      [&](PackageFiles& files) { files[kContentsFile] = entry + files[kContentsFile]; });
-      {
+      const auto open_for_writing = [&] {
+        RestartManager();
         const auto path = Utf8(Path(kFile));
-        const auto library =
-            Hold(Required(working_copy ? manager().OpenAssetLibraryWorkingCopyForWriting(path)
-                                       : manager().OpenAssetLibraryForWriting(path),
-                          kFile));
-        EXPECT_TRUE(Remove(library, "a"));
-        EXPECT_TRUE(AddPreset(library, "new", NewNote(13)));
-        EXPECT_TRUE(Save(library));
-      }
-      const PackageFiles saved = Saved();
-      EXPECT_THAT(saved.at(kContentsFile), HasSubstr(entry));
-      for (const auto& [store, id] : {std::pair(kIteratorStoreFile, skipped.iterator_record),
-                                      std::pair(kInstanceStoreFile, skipped.instance_record)}) {
-        if (id != kNoRecordId) {
-          EXPECT_EQ(RecordBlocks(saved.at(store), id), RecordBlocks(with_c.at(store), id)) << store;
+        return Hold(Required(working_copy ? manager().OpenAssetLibraryWorkingCopyForWriting(path)
+                                          : manager().OpenAssetLibraryForWriting(path),
+                             kFile));
+      };
+      const auto expect_kept = [&] {
+        const PackageFiles saved = Saved();
+        EXPECT_THAT(saved.at(kContentsFile), HasSubstr(entry));
+        for (const auto& [store, id] : {std::pair(kIteratorStoreFile, skipped.iterator_record),
+                                        std::pair(kInstanceStoreFile, skipped.instance_record)}) {
+          if (id != kNoRecordId) {
+            EXPECT_EQ(RecordBlocks(saved.at(store), id), RecordBlocks(with_c.at(store), id)) << store;
+          }
         }
+      };
+      // Each save begins with a library that the one before it wrote.
+      const struct {
+        std::function<void(const Held<IAssetLibrary>&)> edit;
+        std::vector<std::string> presets;
+        bool grows_the_instance_store = false;
+      } saves[] = {
+          {[this](const Held<IAssetLibrary>& library) {
+             EXPECT_TRUE(Remove(library, "a"));
+             EXPECT_TRUE(AddPreset(library, "new", NewNote(13)));
+           },
+           {"a_next", "b", "new"}},
+          {[](const Held<IAssetLibrary>& library) {
+             const auto b = Instantiate(library, "b");
+             SetInteger(b, "count", 14);
+             EXPECT_TRUE(Replace(library, "b", b));
+           },
+           {"a_next", "b", "new"}},
+          // The instance record of "grown" is longer than all the free blocks together.
+          {[this](const Held<IAssetLibrary>& library) {
+             EXPECT_TRUE(Remove(library, "a_next"));
+             EXPECT_TRUE(AddPreset(library, "grown", NewNote(15, std::string(600, 'g'))));
+           },
+           {"b", "grown", "new"},
+           true},
+      };
+      for (const auto& [edit, presets, grows_the_instance_store] : saves) {
+        const std::size_t instances = Saved().at(kInstanceStoreFile).size();
+        {
+          const auto library = open_for_writing();
+          edit(library);
+          EXPECT_TRUE(Save(library));
+        }
+        expect_kept();
+        if (grows_the_instance_store) {
+          EXPECT_GT(Saved().at(kInstanceStoreFile).size(), instances);
+        }
+        EXPECT_EQ(PresetNames(OpenAfresh()), presets);
       }
       const auto library = OpenAfresh();
-      EXPECT_THAT(PresetNames(library), ElementsAre("a_next", "b", "new"));
-      ExpectNote(library, "b", 12);
+      EXPECT_EQ(GetInteger(Preset(library, "b"), "count"), 14);
       EXPECT_EQ(GetInteger(Preset(library, "new"), "count"), 13);
+      EXPECT_EQ(GetInteger(Preset(library, "grown"), "count"), 15);
     }
   }
 }
