@@ -248,8 +248,9 @@ TEST(DataStore, FindsChainsThatWritingWouldHarmAndRecordsThatShareBlocks) {
     for (const RecordId id : survey.sharing_blocks) sharing.push_back(static_cast<std::uint32_t>(id));
     EXPECT_EQ(sharing, c.sharing) << c.name;
     std::vector<std::uint32_t> naming_taken;
-    for (const RecordId id : survey.naming_taken_blocks)
+    for (const RecordId id : survey.naming_taken_blocks) {
       naming_taken.push_back(static_cast<std::uint32_t>(id));
+    }
     EXPECT_EQ(naming_taken, c.naming_taken) << c.name;
     EXPECT_EQ(store.Bytes(), c.bytes) << c.name;
   }
