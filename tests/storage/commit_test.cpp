@@ -548,28 +548,65 @@ TEST_F(CommitTest, EntriesThatReadingSkipsAreKeptWithTheRecordsTheyName) {
           ContentsEntry(skipped.entry_name, skipped.iterator_record, skipped.instance_record, "NoteSchema");
       InstallSpoiled(with_c,
                      [&](PackageFiles& files) { files[kContentsFile] = entry + files[kContentsFile]; });
-      {
+      const auto open_for_writing = [&] {
+        RestartManager();
         const auto path = Utf8(Path(kFile));
-        const auto library =
-            Hold(Required(working_copy ? manager().OpenAssetLibraryWorkingCopyForWriting(path)
-                                       : manager().OpenAssetLibraryForWriting(path),
-                          kFile));
-        EXPECT_TRUE(Remove(library, "a"));
-        EXPECT_TRUE(AddPreset(library, "new", NewNote(13)));
-        EXPECT_TRUE(Save(library));
-      }
-      const PackageFiles saved = Saved();
-      EXPECT_THAT(saved.at(kContentsFile), HasSubstr(entry));
-      for (const auto& [store, id] : {std::pair(kIteratorStoreFile, skipped.iterator_record),
-                                      std::pair(kInstanceStoreFile, skipped.instance_record)}) {
-        if (id != kNoRecordId) {
-          EXPECT_EQ(RecordBlocks(saved.at(store), id), RecordBlocks(with_c.at(store), id)) << store;
+        return Hold(Required(working_copy ? manager().OpenAssetLibraryWorkingCopyForWriting(path)
+                                          : manager().OpenAssetLibraryForWriting(path),
+                             kFile));
+      };
+      const auto expect_kept = [&] {
+        const PackageFiles saved = Saved();
+        EXPECT_THAT(saved.at(kContentsFile), HasSubstr(entry));
+        for (const auto& [store, id] : {std::pair(kIteratorStoreFile, skipped.iterator_record),
+                                        std::pair(kInstanceStoreFile, skipped.instance_record)}) {
+          if (id != kNoRecordId) {
+            EXPECT_EQ(RecordBlocks(saved.at(store), id), RecordBlocks(with_c.at(store), id)) << store;
+          }
         }
+      };
+      // Each save begins with a library that the one before it wrote.
+      const struct {
+        std::function<void(const Held<IAssetLibrary>&)> edit;
+        std::vector<std::string> presets;
+        bool grows_the_instance_store = false;
+      } saves[] = {
+          {[this](const Held<IAssetLibrary>& library) {
+             EXPECT_TRUE(Remove(library, "a"));
+             EXPECT_TRUE(AddPreset(library, "new", NewNote(13)));
+           },
+           {"a_next", "b", "new"}},
+          {[](const Held<IAssetLibrary>& library) {
+             const auto b = Instantiate(library, "b");
+             SetInteger(b, "count", 14);
+             EXPECT_TRUE(Replace(library, "b", b));
+           },
+           {"a_next", "b", "new"}},
+          // The instance record of "grown" is longer than all the free blocks together.
+          {[this](const Held<IAssetLibrary>& library) {
+             EXPECT_TRUE(Remove(library, "a_next"));
+             EXPECT_TRUE(AddPreset(library, "grown", NewNote(15, std::string(600, 'g'))));
+           },
+           {"b", "grown", "new"},
+           true},
+      };
+      for (const auto& [edit, presets, grows_the_instance_store] : saves) {
+        const std::size_t instances = Saved().at(kInstanceStoreFile).size();
+        {
+          const auto library = open_for_writing();
+          edit(library);
+          EXPECT_TRUE(Save(library));
+        }
+        expect_kept();
+        if (grows_the_instance_store) {
+          EXPECT_GT(Saved().at(kInstanceStoreFile).size(), instances);
+        }
+        EXPECT_EQ(PresetNames(OpenAfresh()), presets);
       }
       const auto library = OpenAfresh();
-      EXPECT_THAT(PresetNames(library), ElementsAre("a_next", "b", "new"));
-      ExpectNote(library, "b", 12);
+      EXPECT_EQ(GetInteger(Preset(library, "b"), "count"), 14);
       EXPECT_EQ(GetInteger(Preset(library, "new"), "count"), 13);
+      EXPECT_EQ(GetInteger(Preset(library, "grown"), "count"), 15);
     }
   }
 }
@@ -614,7 +651,7 @@ TEST_F(CommitTest, PresetWhoseRecordAnotherEntryNamesTooReadsInFullButIsNotStore
   }
 }
 
-TEST_F(CommitTest, EntryThatReadingSkipsAndThatNamesABlockOfAnotherChainMakesEverySaveFail) {
+TEST_F(CommitTest, EntryThatReadingSkipsAndThatNamesABlockThatWritingMayTakeMakesEverySaveFail) {
   // Saved once "gone" was removed, so that each store begins its free chain with the blocks of "gone".
   Install(HandmadeLibrary({{"a", 11}, {"gone", 9, {}, std::string(150, 'g')}, kNoteB}));
   {
@@ -632,6 +669,14 @@ TEST_F(CommitTest, EntryThatReadingSkipsAndThatNamesABlockOfAnotherChainMakesEve
   const std::uint32_t free_instance = first_free(kInstanceStoreFile);
   ASSERT_NE(free_instance, kNoRecordId);
   constexpr std::uint32_t kIteratorRecordOfB = 2, kInstanceRecordOfB = 3;
+  // Where each store ends, and so where it grows.
+  const auto end_of = [&](const char* store) {
+    return static_cast<std::uint32_t>((with_free_blocks.at(store).size() - kStoreHeader) / kBlock);
+  };
+  const std::uint32_t end_of_iterators = end_of(kIteratorStoreFile);
+  const std::uint32_t end_of_instances = end_of(kInstanceStoreFile);
+  // No store below 4 GiB reaches this block.
+  constexpr std::uint32_t kBeyondTheLongestStore = 0x20000000;
 
   const auto damaged = [](const char* store) {
     return std::string("Cannot save the library \"lib\": its record store \"") + store +
@@ -654,8 +699,17 @@ TEST_F(CommitTest, EntryThatReadingSkipsAndThatNamesABlockOfAnotherChainMakesEve
        damaged(kInstanceStoreFile)},
       {"entry without an iterator record, at the second block of a record",
        ContentsEntry("c", kNoRecordId, kInstanceRecordOfB + 1, "NoteSchema"), damaged(kInstanceStoreFile)},
+      {"entry without an iterator record, at the end of the store",
+       ContentsEntry("c", kNoRecordId, end_of_instances, "NoteSchema"), damaged(kInstanceStoreFile)},
+      {"hidden entry past the end of the iterator store only",
+       ContentsEntry("b", end_of_iterators + 3, kInstanceRecordOfB, "NoteSchema"),
+       damaged(kIteratorStoreFile)},
+      {"entry without an instance record, beyond the longest store",
+       ContentsEntry("c", kBeyondTheLongestStore, kNoRecordId, "NoteSchema"), std::nullopt},
       // A preset of defaults, which can be removed; so it is damaged, and the others save.
       {"preset", ContentsEntry("c", free_iterator, free_instance, "NoteSchema"), std::nullopt},
+      {"preset past the end of the stores",
+       ContentsEntry("c", end_of_iterators, end_of_instances, "NoteSchema"), std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -665,6 +719,8 @@ TEST_F(CommitTest, EntryThatReadingSkipsAndThatNamesABlockOfAnotherChainMakesEve
       const auto library = OpenForWriting(kFile);
       ExpectNote(library, "b", 12);
       EXPECT_TRUE(Remove(library, "b"));
+      // Its instance record is longer than the free blocks, and goes to the end of its store.
+      EXPECT_TRUE(AddPreset(library, "new", NewNote(13, std::string(600, 'n'))));
       if (c.report) {
         ReportLog log;
         EXPECT_TRUE(RefusesToSave(library));
@@ -673,11 +729,22 @@ TEST_F(CommitTest, EntryThatReadingSkipsAndThatNamesABlockOfAnotherChainMakesEve
         EXPECT_TRUE(Save(library));
       }
     }
-    const auto library = OpenAfresh();
-    ExpectNote(library, "a", 11);
-    const bool lists_b = std::ranges::count(PresetNames(library), "b") == 1;
-    EXPECT_EQ(lists_b, c.report.has_value());
-    if (lists_b) ExpectNote(library, "b", 12);
+    {
+      const auto library = OpenAfresh();
+      ExpectNote(library, "a", 11);
+      const bool lists_b = std::ranges::count(PresetNames(library), "b") == 1;
+      EXPECT_EQ(lists_b, c.report.has_value());
+      if (lists_b) ExpectNote(library, "b", 12);
+      EXPECT_EQ(std::ranges::count(PresetNames(library), "new"), c.report ? 0 : 1);
+    }
+    if (!c.report) {
+      const auto library = OpenForWriting(kFile);
+      EXPECT_EQ(GetInteger(Preset(library, "new"), "count"), 13);
+      const auto a = Instantiate(library, "a");
+      SetInteger(a, "count", 14);
+      EXPECT_TRUE(Replace(library, "a", a));
+      EXPECT_TRUE(Save(library));
+    }
   }
 }
 

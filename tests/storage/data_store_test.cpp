@@ -206,7 +206,15 @@ TEST(DataStore, FindsChainsThatWritingWouldHarmAndRecordsThatShareBlocks) {
        Header() + Block(kNone, 4, 1).substr(0, 12),
        {0},
        true},
-      {"ids that start no record", Header() + two_blocks, {1, 2, 0x20000000}, true},
+      // Block 31580640 ends at byte 16 + 136 * 31580641 = 4294967192 of a stream below 4 GiB; the next one
+      // would end past it.
+      {"ids that start no record", Header() + two_blocks, {1, 31580641, 0x20000000, kNone}, true},
+      {"ids at and past the end of the stream",
+       Header() + two_blocks,
+       {2, 9, 31580640},
+       true,
+       {},
+       {2, 9, 31580640}},
       {"ids of a free block and of the tail of another record",
        Header(2, 2) + two_blocks + Block(kNone, 0, 0),
        {2, 0, 1},
@@ -240,8 +248,9 @@ TEST(DataStore, FindsChainsThatWritingWouldHarmAndRecordsThatShareBlocks) {
     for (const RecordId id : survey.sharing_blocks) sharing.push_back(static_cast<std::uint32_t>(id));
     EXPECT_EQ(sharing, c.sharing) << c.name;
     std::vector<std::uint32_t> naming_taken;
-    for (const RecordId id : survey.naming_taken_blocks)
+    for (const RecordId id : survey.naming_taken_blocks) {
       naming_taken.push_back(static_cast<std::uint32_t>(id));
+    }
     EXPECT_EQ(naming_taken, c.naming_taken) << c.name;
     EXPECT_EQ(store.Bytes(), c.bytes) << c.name;
   }

@@ -47,6 +47,9 @@ static_assert(sizeof(DataStoreHeader) == 16);
 
 constexpr std::uint64_t OffsetOf(std::uint64_t block) { return sizeof(DataStoreHeader) + block * kBlockSize; }
 
+/// The number of blocks of the longest stream: no record ever takes the block of that number or a higher one.
+constexpr std::uint64_t kMostBlocks = (kLongestStream - OffsetOf(0)) / kBlockSize;
+
 constexpr std::uint64_t DivideRoundingUp(std::uint64_t a, std::uint64_t b) { return a / b + (a % b != 0); }
 
 void Validate(const DataStoreHeader& header, std::uint64_t block_count) {
@@ -89,15 +92,19 @@ std::vector<RecordId> Flagged(std::span<const RecordId> records, const std::vect
   return flagged;
 }
 
-/// Those of `records` that start no record, but name a block that `taken_by` gives to a chain. Only once
-/// every chain has been followed is it known where each runs.
+/// Those of `records` that start no record, but name a block that `taken_by` gives to a chain, or one past
+/// the blocks of `taken_by` that growth of the stream can reach. Only once every chain has been followed is
+/// it known where each runs.
 std::vector<RecordId> NamingTakenBlocks(std::span<const RecordId> records,
                                         const std::vector<bool>& starts_no_record,
                                         const std::vector<std::uint32_t>& taken_by) {
+  // Growth of the stream gives the blocks past its end to the records that it appends there.
+  const auto is_taken = [&](BlockNumber block) {
+    return block < taken_by.size() ? taken_by[block] != kNobody : block < kMostBlocks;
+  };
   std::vector<bool> names_taken_block(records.size());
   for (std::size_t index = 0; index < records.size(); ++index) {
-    names_taken_block[index] =
-        starts_no_record[index] && taken_by[static_cast<BlockNumber>(records[index])] != kNobody;
+    names_taken_block[index] = starts_no_record[index] && is_taken(static_cast<BlockNumber>(records[index]));
   }
   return Flagged(records, names_taken_block);
 }
@@ -209,8 +216,8 @@ DataStore::ChainSurvey DataStore::SurveyChains(std::span<const RecordId> records
   std::vector<bool> starts_no_record(records.size());
   for (std::uint32_t index = 0; index < records.size(); ++index) {
     auto block = static_cast<BlockNumber>(records[index]);
-    if (block == kNoBlock || !lies_in_stream(block, 0)) continue;
-    BlockHeader header = headers[block];
+    // Past the end of the stream, or with its header cut, a block starts no record.
+    BlockHeader header = block < headers.size() ? headers[block] : BlockHeader{};
     starts_no_record[index] = header.head != kHead || header.used > kDataPerBlock;
     if (starts_no_record[index]) continue;
     for (;;) {
@@ -266,7 +273,6 @@ void DataStore::LoadFreeChain(BlockNumber first) {
 }
 
 BlockNumber DataStore::Append(std::uint64_t block_count) {
-  constexpr std::uint64_t kMostBlocks = (kLongestStream - OffsetOf(0)) / kBlockSize;
   const std::uint64_t first = BlockCount();
   if (first + block_count > kMostBlocks) rux::raise<bad_datastore>(kFull, "the datastore is full");
   writer_->truncate(OffsetOf(first + block_count));

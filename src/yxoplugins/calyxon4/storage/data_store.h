@@ -80,13 +80,14 @@ class DataStore {
     /// Those whose chains share a block with the chain of another or with the free chain, in ascending order.
     /// Each may hold bytes of the other, whichever it is, or what a removed record left.
     std::vector<RecordId> sharing_blocks;
-    /// Those that start no record, but name a block of the free chain or of the chain of another, in
-    /// ascending order.
+    /// Those that start no record, but name a block that writing may give to a record: one of the free chain
+    /// or of the chain of another, or one at or past the end of the stream that the stream can grow to hold.
+    /// In ascending order.
     std::vector<RecordId> naming_taken_blocks;
   };
 
-  /// Surveys the chains of `records`, which are distinct. An id that starts no record has nothing left to
-  /// harm, and is passed over but for naming_taken_blocks.
+  /// Surveys the chains of `records`, which are distinct. An id that starts no record, as one at or past the
+  /// end of the stream, has no chain to harm, and counts in naming_taken_blocks alone.
   ChainSurvey SurveyChains(std::span<const RecordId> records);
 
  private:

@@ -112,8 +112,8 @@ class GeneralLibrary {
   /// report of the reason, before any record or schema is written. After an exception the package must not be
   /// flushed, but the commit can be repeated.
   ///
-  /// In the legacy layout the scene holds every asset and all that they depend on; if one of them could not
-  /// be read in full, the answer is false, with its report, before anything is written.
+  /// In the legacy layout the scene holds every asset and all that they depend on; if one of them is damaged
+  /// (see MayRewrite()), the answer is false, with its report, before anything is written.
   bool Commit();
 
   /// Commits a legacy material library in the current layout, beside the legacy folder, which the caller then

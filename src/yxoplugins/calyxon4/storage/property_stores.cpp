@@ -13,9 +13,10 @@ constexpr rux::throw_site kCannotOpenStore{kLibrarySource, 1057};
 
 /// Whether one of `kept` is in `naming_taken_blocks`, which is in ascending order.
 ///
-/// An asset whose id names a block of the free chain or of another's chain gives its defaults as a damaged
-/// asset, which can be removed. Nothing shows or removes an entry that is kept for its records, and a hidden
-/// one would come back as a preset of defaults once the asset that hides it is gone.
+/// An asset whose id names a block of the free chain or of another's chain, or one that growth of the store
+/// would give to a new record, gives its defaults as a damaged asset, which can be removed. Nothing shows or
+/// removes an entry that is kept for its records, and a hidden one would come back as a preset of defaults
+/// once the asset that hides it is gone.
 bool NamesATakenBlock(std::span<const RecordId> kept, std::span<const RecordId> naming_taken_blocks) {
   return std::ranges::any_of(
       kept, [&](RecordId id) { return std::ranges::binary_search(naming_taken_blocks, id); });

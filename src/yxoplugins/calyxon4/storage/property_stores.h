@@ -51,8 +51,8 @@ class PropertyStores {
   /// Says, before the first SetAssets(), that these entries of the table of contents stand for no asset but
   /// keep the records that they name. Those count as named from then on: none is freed, and no new record
   /// takes its place. Since no asset stands for them, nothing could show that such a record is damaged, and
-  /// nobody can remove the entry: one that names a block of the free chain or of another's chain makes its
-  /// store damaged.
+  /// nobody can remove the entry: one that names a block that writing may give to a record (a free one, one
+  /// of another's chain, or one at or past the end of the store) makes its store damaged.
   void KeepRecordsOf(std::span<const TableOfContentsRecord> entries);
 
   /// The records that KeepRecordsOf() was told of, in one store.
@@ -71,9 +71,9 @@ class PropertyStores {
   void Flush();
 
   /// The package path of a store in which writing could harm a record that SetAssets() was last told of, or
-  /// a kept one, since its chains run into each other or out of the stream, or a kept one names a block of
-  /// another chain; nothing if there is none. Each store is looked at once after it is opened, when first
-  /// asked and before it is first written.
+  /// a kept one, since its chains run into each other or out of the stream, or a kept one names a block that
+  /// writing may give to a record; nothing if there is none. Each store is looked at once after it is opened,
+  /// when first asked and before it is first written.
   std::optional<rux::string> FindEntangledStore();
 
  private:
