@@ -297,6 +297,11 @@ TEST_F(ResourcesTest, PathsThatALibraryGivesTakeInOnlyFilesThatTheHostOffers) {
       {"through a link to a file of the media folder", "alias.txt", kIfTheMediaFolderIsOne},
       {"through a link in the texture library", "1/Mats/linked.txt", kYes},
       {"through a link in a folder of the host", "offered-link.txt", kYes},
+      // The host searches the library's own folder too, which holds the media folder.
+      {"in the media folder, by the library's folder", "library.yxm/sub/own.txt", kIfTheMediaFolderIsOne},
+      {"through a linked file, by the library's folder", "library.yxm/linked.txt", kNo},
+      {"through a link to a file of the media folder, by the library's folder", "library.yxm/alias.txt",
+       kIfTheMediaFolderIsOne},
   };
   // Each link as unzip restores it from a bundle: where it stands, and its target as written.
   const std::pair<const char*, const char*> media_links[] = {
@@ -363,6 +368,7 @@ TEST_F(ResourcesTest, PathsThatALibraryGivesTakeInOnlyFilesThatTheHostOffers) {
     RestartWithRegistry(installed);
     LoadSchema("NoteSchema", kNoteProperties);
     AddSearchFolder("offered");
+    AddSearchFolder("");
     {
       const auto other = Open("other.zip");
       const auto library = OpenForWriting(media_folder.through + std::string(kFile));
