@@ -41,6 +41,17 @@ Descriptor OpenBelow(const Descriptor& folder, const std::string& name, int flag
   return opened;
 }
 
+/// The names between the separators of `path`, in their order; empty ones are left out.
+std::vector<std::string> NamesOf(std::string_view path) {
+  std::vector<std::string> names;
+  for (std::size_t start = 0; start < path.size();) {
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    if (end > start) names.emplace_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return names;
+}
+
 // An offset beyond off_t turns negative, which every call refuses.
 off_t ToOffset(std::uint64_t offset) { return static_cast<off_t>(offset); }
 
@@ -91,11 +102,10 @@ std::optional<File> File::OpenWithoutLinks(std::string_view path, Access access)
     errno = ENOENT;
     return std::nullopt;
   }
-  std::vector<std::string> steps;
-  for (std::size_t start = 0; start < name.size();) {
-    const std::size_t end = std::min(name.find('/', start), name.size());
-    if (end > start) steps.push_back(name.substr(start, end - start));
-    start = end + 1;
+  const std::vector<std::string> steps = NamesOf(name);
+  if (std::ranges::find(steps, "..") != steps.end()) {
+    errno = EINVAL;
+    return std::nullopt;
   }
   if (steps.empty()) {
     errno = EISDIR;
