@@ -473,6 +473,32 @@ TEST_F(ResourcesTest, StoredFileIsReplacedOnlyWhenNothingRefersToIt) {
   EXPECT_EQ(ReadResource(library, FileOf(library, "returner")), "second");
 }
 
+TEST_F(ResourcesTest, AFileWhereTheFolderOfAnElementWouldBeIsKeptAndTheElementTakesTheNextIndex) {
+  {
+    const auto library = Create(kFile, "lib", kEmbed);
+    AddPreset(library, "other", NewNote(1));
+    EXPECT_TRUE(Save(library));
+  }
+  // An empty entry with the folder attribute and nothing below it is an empty file.
+  const std::string taken = "lib/Resources/new/file/0";
+  std::vector<ZipEntry> entries;
+  for (const auto& [name, content] : Saved()) entries.push_back({name, content});
+  entries.push_back({taken, ""});
+  std::string before = MakeZip(entries, ZipMethod::kStored);
+  MarkAsFolder(before, taken);
+  folder_.Write(kFile, before);
+  {
+    const auto library = OpenForWriting(kFile);
+    AddPreset(library, "new", NewNote(1, folder_.Write("a.png", "image")));
+    EXPECT_TRUE(Save(library));
+  }
+  const std::string after = ReadFile(Path(kFile));
+  EXPECT_EQ(StoredEntry(after, taken), StoredEntry(before, taken));
+  const auto library = OpenAfresh();
+  EXPECT_EQ(FileOf(library, "new"), Uri("new/file/1/a_png"));
+  EXPECT_EQ(ReadResource(library, FileOf(library, "new")), "image");
+}
+
 TEST_F(ResourcesTest, StoredFileOfAnEntryThatReadingSkipsIsNeverReplaced) {
   {
     const auto library = Create(kFile, "lib", kEmbed);

@@ -189,7 +189,11 @@ bool ResourceEmbedder::IsAvailable(const ResourcePlace& place, rux::archive::iar
     return HaveSameBytes(*occupant, source) || !references_.IsReferenced(place.Uri());
   }
   // In the legacy layout two streams can have one URI: those of a.jpg and of a_jpg.
-  return !package_.Has(EmbedOption::kLegacyLayout) || !references_.IsReferenced(place.Uri());
+  if (package_.Has(EmbedOption::kLegacyLayout)) return !references_.IsReferenced(place.Uri());
+  // Each element has a folder of its own, and another entry may stand at its name: an empty one with the
+  // folder attribute and nothing below it is a file, kept as it is.
+  const torvek::fs::VfsEntryState folder = package_.fs().entryState(place.folder);
+  return !folder.exists() || folder.is_dir();
 }
 
 void ResourceEmbedder::Store(rux::archive::iarchive& source, const ResourcePlace& place) {
