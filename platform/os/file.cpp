@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/path_names.h"
 #include "platform/os/system_call.h"
 
 namespace quorvane::platform::os {
@@ -31,25 +32,16 @@ int OpenFlagsFor(Access access) {
 
 /// Opens `name` in the folder that `folder` has open. Where O_NOFOLLOW refuses a link, errno is ELOOP, also
 /// for a link that stands where a folder is wanted.
-Descriptor OpenBelow(const Descriptor& folder, const std::string& name, int flags) {
-  Descriptor opened(Uninterrupted([&] { return ::openat(folder.get(), name.c_str(), flags | O_CLOEXEC); }));
+Descriptor OpenBelow(const Descriptor& folder, std::string_view name, int flags) {
+  const std::string terminated(name);
+  Descriptor opened(
+      Uninterrupted([&] { return ::openat(folder.get(), terminated.c_str(), flags | O_CLOEXEC); }));
   if (opened || errno != ENOTDIR || (flags & O_NOFOLLOW) == 0) return opened;
   struct stat record;
-  const bool is_link =
-      ::fstatat(folder.get(), name.c_str(), &record, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(record.st_mode);
+  const bool is_link = ::fstatat(folder.get(), terminated.c_str(), &record, AT_SYMLINK_NOFOLLOW) == 0 &&
+                       S_ISLNK(record.st_mode);
   errno = is_link ? ELOOP : ENOTDIR;
   return opened;
-}
-
-/// The names between the separators of `path`, in their order; empty ones are left out.
-std::vector<std::string> NamesOf(std::string_view path) {
-  std::vector<std::string> names;
-  for (std::size_t start = 0; start < path.size();) {
-    const std::size_t end = std::min(path.find('/', start), path.size());
-    if (end > start) names.emplace_back(path.substr(start, end - start));
-    start = end + 1;
-  }
-  return names;
 }
 
 // An offset beyond off_t turns negative, which every call refuses.
@@ -102,7 +94,7 @@ std::optional<File> File::OpenWithoutLinks(std::string_view path, Access access)
     errno = ENOENT;
     return std::nullopt;
   }
-  const std::vector<std::string> steps = NamesOf(name);
+  const std::vector<std::string_view> steps = core::PathNames(name);
   if (std::ranges::find(steps, "..") != steps.end()) {
     errno = EINVAL;
     return std::nullopt;
