@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/path_names.h"
 #include "platform/os/system_call.h"
 
 namespace quorvane::platform::os {
@@ -31,12 +32,14 @@ int OpenFlagsFor(Access access) {
 
 /// Opens `name` in the folder that `folder` has open. Where O_NOFOLLOW refuses a link, errno is ELOOP, also
 /// for a link that stands where a folder is wanted.
-Descriptor OpenBelow(const Descriptor& folder, const std::string& name, int flags) {
-  Descriptor opened(Uninterrupted([&] { return ::openat(folder.get(), name.c_str(), flags | O_CLOEXEC); }));
+Descriptor OpenBelow(const Descriptor& folder, std::string_view name, int flags) {
+  const std::string terminated(name);
+  Descriptor opened(
+      Uninterrupted([&] { return ::openat(folder.get(), terminated.c_str(), flags | O_CLOEXEC); }));
   if (opened || errno != ENOTDIR || (flags & O_NOFOLLOW) == 0) return opened;
   struct stat record;
-  const bool is_link =
-      ::fstatat(folder.get(), name.c_str(), &record, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(record.st_mode);
+  const bool is_link = ::fstatat(folder.get(), terminated.c_str(), &record, AT_SYMLINK_NOFOLLOW) == 0 &&
+                       S_ISLNK(record.st_mode);
   errno = is_link ? ELOOP : ENOTDIR;
   return opened;
 }
@@ -91,11 +94,10 @@ std::optional<File> File::OpenWithoutLinks(std::string_view path, Access access)
     errno = ENOENT;
     return std::nullopt;
   }
-  std::vector<std::string> steps;
-  for (std::size_t start = 0; start < name.size();) {
-    const std::size_t end = std::min(name.find('/', start), name.size());
-    if (end > start) steps.push_back(name.substr(start, end - start));
-    start = end + 1;
+  const std::vector<std::string_view> steps = core::PathNames(name);
+  if (std::ranges::find(steps, "..") != steps.end()) {
+    errno = EINVAL;
+    return std::nullopt;
   }
   if (steps.empty()) {
     errno = EISDIR;

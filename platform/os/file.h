@@ -25,7 +25,8 @@ class File {
 
   /// As Open(), but only if no link stands at any name on the way to the file, its own included, so that it
   /// is the file that the text of `path` names; otherwise it fails with ELOOP. Each name is looked up in the
-  /// folder that the one before it opened, so nothing changed meanwhile can lead it elsewhere.
+  /// folder that the one before it opened, so nothing changed meanwhile can lead it elsewhere. A path with a
+  /// ".." name fails with EINVAL: that name would lead wherever its folder has been moved to by then.
   static std::optional<File> OpenWithoutLinks(std::string_view path, Access access);
 
   /// Makes an empty file, open for reading and writing. Fails if anything is at `path`, a link included, so

@@ -68,10 +68,12 @@ std::optional<SaveFile> CreateSaveFile(const std::string& target, Audience audie
     std::string path = FreshPathBeside(target);
     std::optional<File> file = File::Create(path, audience);
     if (!file) return std::nullopt;
+    // Taking the mark can throw too.
+    PendingFile pending(path);
     if (std::optional<UseMark> mark = UseMark::Take(path)) {
+      pending.Keep();
       return SaveFile{std::move(path), std::move(*file), std::move(*mark)};
     }
-    ::unlink(path.c_str());
   }
   errno = EAGAIN;
   return std::nullopt;

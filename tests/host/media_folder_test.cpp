@@ -1,3 +1,5 @@
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -38,6 +40,30 @@ TEST_F(MediaFolderTest, AMediaFolderSwappedForALinkAfterTheSaveLookedGivesNothin
   EXPECT_THAT(GetTexts(Preset(library, "p"), "image"), testing::ElementsAre("own.png"));
   EXPECT_THAT(ZipFiles(ReadFile(Path("library.zip"))),
               testing::Each(testing::Pair(testing::_, testing::Ne("private"))));
+}
+
+TEST_F(MediaFolderTest, AFileOfTheMediaFolderThatCannotBeOpenedFailsTheSaveAsAnyFileThatCannotBe) {
+  {
+    const auto library = Create("library.zip", "lib", kEmbedEverything);
+    const auto bitmap = NewInstance("BitmapSchema");
+    ASSERT_TRUE(SetTexts(bitmap, "image", {"own.png"}) && AddPreset(library, "p", bitmap) && Save(library));
+  }
+  folder_.Write("library.yxm/own.png", "own");
+  RestartManager();
+  LoadDemoSchemas();
+  const auto library = OpenForWriting("library.zip");
+  ASSERT_TRUE(library->CreatePreset(Instantiate(library, "p").get(), Utf8("p"), 1, 1));
+  {
+    // Only a file of the media folder is opened a name at a time.
+    const RefusedCall refused("openat", EIO);
+    EXPECT_THAT([&] { Save(library); },
+                testing::ThrowsMessage<std::exception>(testing::AllOf(
+                    testing::StartsWith("torvek/src/common/file_archive(120)"),
+                    testing::HasSubstr(std::filesystem::canonical(Path("library.yxm/own.png")).string()),
+                    testing::HasSubstr(std::strerror(EIO)))));
+  }
+  EXPECT_TRUE(Save(library));
+  EXPECT_THAT(ZipFiles(ReadFile(Path("library.zip"))), testing::Contains(testing::Pair(testing::_, "own")));
 }
 
 }  // namespace

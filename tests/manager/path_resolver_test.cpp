@@ -165,6 +165,10 @@ TEST_F(PathResolverTest, APathFromAFileFollowsNoLinkOutOfItsOwnFolder) {
     std::filesystem::create_symlink(target, disk_ / link);
   }
   resolver_.AddSearchPath(UTF8String(disk_ / "host"));
+  // The host may also search the folders that hold the media folders; what it finds through one of those is
+  // still the media folder's.
+  resolver_.AddSearchPath(UTF8String(disk_.path()));
+  resolver_.AddSearchPath(UTF8String(disk_ / "real"));
   const std::string real_media = std::filesystem::canonical(disk_ / "real/media").string();
   const rux::string installed[] = {rux::string(disk_ / "installed")};
   const struct {
@@ -180,12 +184,21 @@ TEST_F(PathResolverTest, APathFromAFileFollowsNoLinkOutOfItsOwnFolder) {
       {media, "folder/secret.png", "none", "none"},
       {media, "hop.png", "none", "none"},
       {media, "linked.png", disk_ / "host/linked.png", disk_ / "host/linked.png"},
+      {media, "host/linked.png", disk_ / "host/linked.png", disk_ / "host/linked.png"},
+      {media, "up/media/alias.png", media + "/alias.png", real_media + "/own.png"},
+      {media, "media/alias.png", disk_ / "real/media/alias.png", real_media + "/own.png"},
+      {media, "up/media/out.png", "none", "none"},
+      {media, "media/out.png", "none", "none"},
+      {media, "media/folder/secret.png", "none", "none"},
       // A link at the media folder's own name is not followed, wherever it leads. What it shows is not sought
       // further, since Resolve() shows it; what it does not show is.
       {disk_ / "absolute", "own.png", "none", "none"},
       {disk_ / "relative", "own.png", "none", "none"},
       {disk_ / "own", "own.png", "none", "none"},
       {disk_ / "relative", "secret.png", "none", "none"},
+      {disk_ / "absolute", "absolute/own.png", "none", "none"},
+      {disk_ / "relative", "relative/secret.png", "none", "none"},
+      {disk_ / "own", "own/own.png", "none", "none"},
       {disk_ / "relative", "installed.png", disk_ / "installed/installed.png",
        disk_ / "installed/installed.png"},
   };
@@ -201,6 +214,8 @@ TEST_F(PathResolverTest, APathFromAFileFollowsNoLinkOutOfItsOwnFolder) {
       {media, media + "/out.png"},
       {media, media + "/folder/secret.png"},
       {disk_ / "relative", disk_ / "relative/own.png"},
+      {media, disk_ / "real/media/out.png"},
+      {disk_ / "absolute", disk_ / "absolute/secret.png"},
   };
   for (const auto& [media_folder, answer] : refused) {
     CallbackAnswer() = answer;

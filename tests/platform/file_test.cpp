@@ -35,7 +35,10 @@ TEST(File, OpensWithoutLinksOnlyWhatThePathsOwnTextNames) {
     int error;  // 0: it opens
   } cases[] = {
       {real + "/sub/file", Access::kRead, 0},
-      {real + "//./sub/../sub/file", Access::kReadWrite, 0},
+      {real + "//./sub/./file", Access::kReadWrite, 0},
+      // A ".." would be taken from wherever its folder is by then.
+      {real + "/sub/../sub/file", Access::kRead, EINVAL},
+      {real + "/sub/..", Access::kRead, EINVAL},
       {real + "/file", Access::kRead, ELOOP},
       {stdfs::canonical(folder.path()).string() + "/folder/file", Access::kRead, ELOOP},
       {real + "/sub", Access::kRead, EISDIR},

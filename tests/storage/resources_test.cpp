@@ -297,6 +297,11 @@ TEST_F(ResourcesTest, PathsThatALibraryGivesTakeInOnlyFilesThatTheHostOffers) {
       {"through a link to a file of the media folder", "alias.txt", kIfTheMediaFolderIsOne},
       {"through a link in the texture library", "1/Mats/linked.txt", kYes},
       {"through a link in a folder of the host", "offered-link.txt", kYes},
+      // The host searches the library's own folder too, which holds the media folder.
+      {"in the media folder, by the library's folder", "library.yxm/sub/own.txt", kIfTheMediaFolderIsOne},
+      {"through a linked file, by the library's folder", "library.yxm/linked.txt", kNo},
+      {"through a link to a file of the media folder, by the library's folder", "library.yxm/alias.txt",
+       kIfTheMediaFolderIsOne},
   };
   // Each link as unzip restores it from a bundle: where it stands, and its target as written.
   const std::pair<const char*, const char*> media_links[] = {
@@ -363,6 +368,7 @@ TEST_F(ResourcesTest, PathsThatALibraryGivesTakeInOnlyFilesThatTheHostOffers) {
     RestartWithRegistry(installed);
     LoadSchema("NoteSchema", kNoteProperties);
     AddSearchFolder("offered");
+    AddSearchFolder("");
     {
       const auto other = Open("other.zip");
       const auto library = OpenForWriting(media_folder.through + std::string(kFile));
@@ -465,6 +471,32 @@ TEST_F(ResourcesTest, StoredFileIsReplacedOnlyWhenNothingRefersToIt) {
   EXPECT_EQ(FileOf(library, "owner"), Uri("owner/file/1/a_png"));
   EXPECT_EQ(ReadFile(Export(library, FileOf(library, "owner"), "")), "third");
   EXPECT_EQ(ReadResource(library, FileOf(library, "returner")), "second");
+}
+
+TEST_F(ResourcesTest, AFileWhereTheFolderOfAnElementWouldBeIsKeptAndTheElementTakesTheNextIndex) {
+  {
+    const auto library = Create(kFile, "lib", kEmbed);
+    AddPreset(library, "other", NewNote(1));
+    EXPECT_TRUE(Save(library));
+  }
+  // An empty entry with the folder attribute and nothing below it is an empty file.
+  const std::string taken = "lib/Resources/new/file/0";
+  std::vector<ZipEntry> entries;
+  for (const auto& [name, content] : Saved()) entries.push_back({name, content});
+  entries.push_back({taken, ""});
+  std::string before = MakeZip(entries, ZipMethod::kStored);
+  MarkAsFolder(before, taken);
+  folder_.Write(kFile, before);
+  {
+    const auto library = OpenForWriting(kFile);
+    AddPreset(library, "new", NewNote(1, folder_.Write("a.png", "image")));
+    EXPECT_TRUE(Save(library));
+  }
+  const std::string after = ReadFile(Path(kFile));
+  EXPECT_EQ(StoredEntry(after, taken), StoredEntry(before, taken));
+  const auto library = OpenAfresh();
+  EXPECT_EQ(FileOf(library, "new"), Uri("new/file/1/a_png"));
+  EXPECT_EQ(ReadResource(library, FileOf(library, "new")), "image");
 }
 
 TEST_F(ResourcesTest, StoredFileOfAnEntryThatReadingSkipsIsNeverReplaced) {

@@ -113,6 +113,10 @@ using file_write_archive =
 using file_read_write_archive = detail::file_reader<
     detail::file_writer<detail::file_random<file_archive_imp::access::kReadWrite, reader, writer>>>;
 
+/// The file at `path`, open for reading as os::File::OpenWithoutLinks opens it; null if a link stands on the
+/// way. Throws archive_open_file_failed for any other failure, as file_read_archive does.
+archive_ptr open_without_links(std::string_view path);
+
 /// The present version of the file that `archive` has open; nothing if it is no file archive.
 std::optional<quorvane::platform::os::FileVersion> file_version(iarchive& archive);
 

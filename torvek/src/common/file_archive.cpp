@@ -55,6 +55,12 @@ template <class Tag, class... Details>
   raise<Tag>(site, details..., os::DescribeFailure(path, error));
 }
 
+/// Throws for a file at `path` that could not be opened for the reason `error`.
+[[noreturn]] void raise_open_failure(std::string_view path, fs::open_flags disposition, int error) {
+  const bool is_missing = disposition == fs::open_flags::must_exist && !os::Status(path);
+  raise_failure<archive_open_file_failed>(is_missing ? kMissing : kCannotOpen, path, error);
+}
+
 os::File open_file(std::string_view path, fs::open_flags flags, os::Access rights) {
   using enum fs::open_flags;
   const fs::open_flags disposition = fs::disposition(flags);
@@ -69,9 +75,7 @@ os::File open_file(std::string_view path, fs::open_flags flags, os::Access right
     }
   }
   if (std::optional<os::File> opened = os::File::Open(path, rights)) return std::move(*opened);
-  const int reason = errno;
-  const bool is_missing = disposition == must_exist && !os::Status(path);
-  raise_failure<archive_open_file_failed>(is_missing ? kMissing : kCannotOpen, path, reason);
+  raise_open_failure(path, disposition, errno);
 }
 
 template <class Tag>
@@ -133,6 +137,16 @@ view_ptr file_archive_imp::view_read(region offsets) {
 view_ptr file_archive_imp::view_write(region offsets) {
   if (checked_end(offsets) > size_ && offsets.begin < offsets.end) truncate(offsets.end);
   return view_read(offsets);
+}
+
+archive_ptr open_without_links(std::string_view path) {
+  std::optional<os::File> opened = os::File::OpenWithoutLinks(path, os::Access::kRead);
+  if (!opened) {
+    if (errno == ELOOP) return nullptr;
+    raise_open_failure(path, fs::open_flags::must_exist, errno);
+  }
+  const std::uint64_t size = measure<archive_open_file_failed>(*opened, kCannotOpen, path);
+  return make_archive<file_read_archive>(path, fs::open_flags::must_exist, std::move(*opened), size);
 }
 
 std::optional<os::FileVersion> file_version(iarchive& archive) {

@@ -60,6 +60,25 @@ std::optional<std::string> PlaceOf(std::string_view folder) {
   return std::string(JoinPath(*real_above, name));
 }
 
+/// Whether `path` is reached through `folder`: a folder on its way is `folder` by its text, or stands where
+/// `folder` stands once the links of the folders above it are followed.
+bool IsReachedThrough(std::string_view path, std::string_view folder) {
+  if (LiesInside(path, folder)) return true;
+  const std::optional<std::string> place = PlaceOf(folder);
+  if (!place) return false;
+  const rux::string name = FileNameOfPath(*place, /*keep_extension=*/true);
+  const rux::string normal = NormalizePath(path);
+  const std::string_view text = normal;
+  for (std::size_t end = text.find('/'); end != std::string_view::npos; end = text.find('/', end + 1)) {
+    const std::string_view on_the_way = text.substr(0, end);
+    // Only a folder of the same name can stand there, so only such a one is looked up.
+    if (FileNameOfPath(on_the_way, /*keep_extension=*/true) == name && PlaceOf(on_the_way) == place) {
+      return true;
+    }
+  }
+  return false;
+}
+
 /// `found`, to be read from where its links lead, if that lies inside `folder` where it stands. The place
 /// that is judged is the one that is read: the answer is read only while no link stands on the way to it.
 std::optional<FoundFile> InsideWhereItStands(rux::string found, std::string_view folder) {
@@ -140,20 +159,23 @@ std::optional<FoundFile> PathResolver::ResolveInside(std::string_view path, std:
   for (const std::string_view folder : folders) {
     auto found = NormalizeIfPresent(rux::fs::to_rux_path(JoinPath(folder, wanted)), os::CheckedStatus);
     if (!found) continue;
-    if (folder != media_folder) return FoundFile{*found, *found};
-    // What the media folder holds came with the library, links and all. What it shows but does not hold
-    // where it stands is not sought further, so that no other file is embedded than Resolve() shows.
-    return InsideWhereItStands(std::move(*found), folder);
+    // What the media folder holds came with the library, links and all, whichever search folder leads into
+    // it. What it shows but does not hold where it stands is not sought further, so that no other file is
+    // embedded than Resolve() shows.
+    if (folder == media_folder || IsReachedThrough(*found, media_folder)) {
+      return InsideWhereItStands(std::move(*found), media_folder);
+    }
+    return FoundFile{*found, *found};
   }
 
   UTF8String resolved;
   if (!AskCallbacks(RuxToUtf8String(wanted), resolved)) return std::nullopt;
   rux::string answer = rux::fs::to_rux_path(Utf8StringToRux(resolved));
-  const bool in_another_folder = std::ranges::any_of(
-      folders, [&](std::string_view folder) { return folder != media_folder && LiesInside(answer, folder); });
-  if (in_another_folder) return FoundFile{answer, answer};
-  if (!LiesInside(answer, media_folder)) return std::nullopt;
-  return InsideWhereItStands(std::move(answer), media_folder);
+  if (IsReachedThrough(answer, media_folder)) return InsideWhereItStands(std::move(answer), media_folder);
+  const bool in_a_folder =
+      std::ranges::any_of(folders, [&](std::string_view folder) { return LiesInside(answer, folder); });
+  if (!in_a_folder) return std::nullopt;
+  return FoundFile{answer, answer};
 }
 
 std::vector<std::string_view> PathResolver::FoldersOfHostAnd(

@@ -7,6 +7,7 @@
 #include "calyxon4/storage/name_tables.h"
 #include "calyxon4/storage/package_part_reader.h"
 #include "calyxon4/storage/package_part_writer.h"
+#include "platform/core/path_names.h"
 #include "rux/common/path.h"
 #include "rux/torvek/vfs/file_tree.h"
 #include "rux/torvek/vfs/vfs.h"
@@ -73,7 +74,7 @@ fs_error QelFs::removeEntry(std::string_view path) {
 
 fs_error QelFs::makeDirectory(std::string_view path) {
   // A folder that is too deep to hold its own parts would make every flush fail.
-  if (private_::path_components(path).size() >= kMaxPathDepth) return fs_invalid_path;
+  if (core::PathNames(path).size() >= kMaxPathDepth) return fs_invalid_path;
   const std::optional<rux::string> stored = StoredPath(path);
   const fs_error result = stored ? underlying_->makeDirectory(*stored) : fs_invalid_path;
   if (result == fs_ok) properties_.InitDirectoryProperties(path);

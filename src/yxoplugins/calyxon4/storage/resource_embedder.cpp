@@ -1,7 +1,6 @@
 #include "calyxon4/storage/resource_embedder.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <span>
 #include <utility>
 
@@ -13,9 +12,7 @@
 #include "calyxon4/storage/library_errors.h"
 #include "calyxon4/storage/property_texts.h"
 #include "platform/core/unicode.h"
-#include "platform/os/file.h"
 #include "platform/os/file_system.h"
-#include "platform/os/system_failure.h"
 #include "rux/common/archive/binary.h"
 #include "rux/common/archive/copy.h"
 #include "rux/common/archive/string.h"
@@ -44,15 +41,10 @@ std::string_view WithoutFileScheme(std::string_view path) {
 rux::archive::archive_ptr OpenSource(const FoundFile& file) {
   const std::optional<os::EntryStatus> status = os::CheckedStatus(file.source);
   if (!status || status->kind != os::EntryKind::kFile) return nullptr;
-  using rux::archive::file_read_archive;
-  if (!file.read_without_links) return rux::archive::make_archive<file_read_archive>(file.source);
-
-  std::optional<os::File> opened = os::File::OpenWithoutLinks(file.source, os::Access::kRead);
-  if (!opened && errno == ELOOP) return nullptr;
-  const std::optional<os::EntryStatus> opened_status = opened ? opened->Status() : std::nullopt;
-  if (!opened_status) throw os::SystemFailure(file.source);
-  return rux::archive::make_archive<file_read_archive>(file.source, rux::fs::open_flags::must_exist,
-                                                       std::move(*opened), opened_status->size);
+  if (!file.read_without_links) {
+    return rux::archive::make_archive<rux::archive::file_read_archive>(file.source);
+  }
+  return rux::archive::open_without_links(file.source);
 }
 
 bool HaveSameBytes(rux::archive::iarchive& a, rux::archive::iarchive& b) {
@@ -197,7 +189,11 @@ bool ResourceEmbedder::IsAvailable(const ResourcePlace& place, rux::archive::iar
     return HaveSameBytes(*occupant, source) || !references_.IsReferenced(place.Uri());
   }
   // In the legacy layout two streams can have one URI: those of a.jpg and of a_jpg.
-  return !package_.Has(EmbedOption::kLegacyLayout) || !references_.IsReferenced(place.Uri());
+  if (package_.Has(EmbedOption::kLegacyLayout)) return !references_.IsReferenced(place.Uri());
+  // Each element has a folder of its own, and another entry may stand at its name: an empty one with the
+  // folder attribute and nothing below it is a file, kept as it is.
+  const torvek::fs::VfsEntryState folder = package_.fs().entryState(place.folder);
+  return !folder.exists() || folder.is_dir();
 }
 
 void ResourceEmbedder::Store(rux::archive::iarchive& source, const ResourcePlace& place) {

@@ -39,9 +39,10 @@ class StorageContext : public AssetContext {
 
   /// What the path resolver finds for `path`, which a library file gave, if it is relative, does not climb,
   /// and names a file in a search folder that the host added, in the installed texture library or in
-  /// `media_folder`, the library's own. One in `media_folder` counts only if, with every link followed, it
-  /// lies inside that folder where it stands (a link at the folder's own name leads nowhere), and its source
-  /// is that place, to be read without links. Throws std::system_error if a disk fails on the way.
+  /// `media_folder`, the library's own. One reached through `media_folder`, by whichever of these folders,
+  /// counts only if, with every link followed, it lies inside that folder where it stands (a link at the
+  /// folder's own name leads nowhere), and its source is that place, to be read without links. Throws
+  /// std::system_error if a disk fails on the way.
   virtual std::optional<FoundFile> ResolveFileReference(std::string_view path,
                                                         std::string_view media_folder) const = 0;
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/path_names.h"
 #include "rux/common/exception.h"
 #include "rux/common/iterator.h"
 #include "rux/common/string.h"
@@ -33,14 +34,11 @@ struct FileNode {
 
 namespace private_ {
 
-/// The non-empty pieces between the separators. Every other byte, zero included, is part of a name.
-std::vector<std::string_view> path_components(std::string_view path);
-
 /// The node at `path`, or null. The empty path is the root, but a path of separators only is nothing.
 template <class T>
 FileNode<T>* locate(FileNode<T>& root, std::string_view path) {
   FileNode<T>* node = path.empty() ? &root : nullptr;
-  for (const std::string_view name : path_components(path)) {
+  for (const std::string_view name : quorvane::platform::core::PathNames(path)) {
     auto& children = (node ? *node : root).children;
     const auto child = children.find(name);
     if (child == children.end()) return nullptr;
@@ -65,7 +63,7 @@ FileNode<T>* add_child(FileNode<T>& parent, std::string_view name, file_state ty
 template <class T>
 FileNode<T>* create(FileNode<T>& root, std::string_view path, file_state type, bool createParents) {
   constexpr rux::throw_site kFileInPath{"torvek/src/torvek/vfs/file_tree", 163};
-  const std::vector<std::string_view> names = path_components(path);
+  const std::vector<std::string_view> names = quorvane::platform::core::PathNames(path);
   if (names.empty() || names.size() > kMaxPathDepth) return nullptr;
 
   FileNode<T>* node = &root;

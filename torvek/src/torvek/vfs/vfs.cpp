@@ -3,6 +3,7 @@
 #include <exception>
 #include <vector>
 
+#include "platform/core/path_names.h"
 #include "rux/common/archive/copy.h"
 #include "rux/common/path.h"
 #include "rux/common/temp_file.h"
@@ -99,7 +100,7 @@ fs_error recursive_remove(IVfs& fs, std::string_view path) {
 fs_error recursive_create_dir(IVfs& fs, std::string_view path) {
   const rux::string normalized = rux::fs::normalize(path);
   rux::string directory;
-  for (const std::string_view name : private_::path_components(normalized)) {
+  for (const std::string_view name : quorvane::platform::core::PathNames(normalized)) {
     directory = child_path(directory, name);
     const file_state found = fs.entryState(directory).state;
     if (found == state_dir) continue;

@@ -1,10 +1,10 @@
-#include "rux/torvek/vfs/file_tree.h"
+#include "platform/core/path_names.h"
 
 #include <algorithm>
 
-namespace torvek::fs::private_ {
+namespace quorvane::platform::core {
 
-std::vector<std::string_view> path_components(std::string_view path) {
+std::vector<std::string_view> PathNames(std::string_view path) {
   std::vector<std::string_view> names;
   for (std::size_t first = 0; first < path.size();) {
     const std::size_t last = std::min(path.find('/', first), path.size());
@@ -14,4 +14,4 @@ std::vector<std::string_view> path_components(std::string_view path) {
   return names;
 }
 
-}  // namespace torvek::fs::private_
+}  // namespace quorvane::platform::core
