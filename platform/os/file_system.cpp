@@ -4,11 +4,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 
+#include "platform/core/path_names.h"
 #include "platform/os/system_call.h"
 #include "platform/os/system_failure.h"
 
@@ -28,6 +31,26 @@ EntryKind KindOf(mode_t mode) {
 
 /// Whether `error` keeps the system from saying what is at a path, rather than saying that nothing is.
 bool IsSystemFault(int error) { return error == EIO || error == ENOMEM; }
+
+/// The target of the link at `path`; nothing, with errno, if there is no link or it cannot be read.
+std::optional<std::string> ReadLink(const std::string& path) {
+  std::string target(PATH_MAX, '\0');
+  const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+  if (length < 0) return std::nullopt;
+  target.resize(length);
+  return target;
+}
+
+/// The folder that a relative path starts from, as the system names it.
+std::optional<std::string> CurrentFolder() {
+  const std::unique_ptr<char, decltype(&std::free)> folder(::getcwd(nullptr, 0), &std::free);
+  if (!folder) return std::nullopt;
+  return std::string(folder.get());
+}
+
+bool IsSameEntry(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 }  // namespace
 
@@ -76,16 +99,52 @@ std::optional<std::string> ResolveLinks(std::string_view path) {
   std::string resolved = SystemPath(path);
   if (resolved.empty()) return std::nullopt;
   for (int links = 0; links <= kMostLinksInARow; ++links) {
-    std::string target(PATH_MAX, '\0');
-    const ssize_t length = ::readlink(resolved.c_str(), target.data(), target.size());
-    if (length < 0) {
+    const std::optional<std::string> target = ReadLink(resolved);
+    if (!target) {
       const bool is_no_link = errno == EINVAL || errno == ENOENT;
       return is_no_link ? std::optional(resolved) : std::nullopt;
     }
-    target.resize(length);
-    resolved = target.starts_with('/') ? target : FolderPrefix(resolved) + target;
+    resolved = target->starts_with('/') ? *target : FolderPrefix(resolved) + *target;
   }
   return std::nullopt;
+}
+
+std::optional<bool> PassesThrough(std::string_view path, std::string_view place) {
+  struct stat wanted;
+  if (::lstat(SystemPath(place).c_str(), &wanted) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return false;
+    return std::nullopt;
+  }
+  const std::string text = SystemPath(path);
+  std::optional<std::string> resolved = text.starts_with('/') ? std::string() : CurrentFolder();
+  if (!resolved) return std::nullopt;
+  std::deque<std::string> pending;
+  for (const std::string_view name : core::PathNames(text)) pending.emplace_back(name);
+
+  // The walk of the system itself: each name is looked up in the folder that the names before it lead to.
+  for (int links = 0; !pending.empty();) {
+    const std::string name = std::move(pending.front());
+    pending.pop_front();
+    if (name == ".") continue;
+    if (name == "..") {
+      resolved->erase(std::min(resolved->rfind('/'), resolved->size()));
+      continue;
+    }
+    std::string candidate = *resolved + "/" + name;
+    struct stat entry;
+    if (::lstat(candidate.c_str(), &entry) != 0) return std::nullopt;
+    if (IsSameEntry(entry, wanted)) return true;
+    if (!S_ISLNK(entry.st_mode)) {
+      resolved = std::move(candidate);
+      continue;
+    }
+    const std::optional<std::string> target = ReadLink(candidate);
+    if (!target || ++links > kMostLinksInARow) return std::nullopt;
+    if (target->starts_with('/')) resolved->clear();
+    const std::vector<std::string_view> names = core::PathNames(*target);
+    pending.insert(pending.begin(), names.begin(), names.end());
+  }
+  return false;
 }
 
 std::optional<std::string> RealPath(std::string_view path) {

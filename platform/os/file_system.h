@@ -52,6 +52,11 @@ std::optional<EntryStatus> LinkStatus(std::string_view path);
 /// Whether `path` is a folder, and no link to one, that belongs to this user and takes new entries.
 bool IsOwnWritableFolder(std::string_view path);
 
+/// Whether the system, on its way to `path`, meets the entry at `place` itself: the folder there, or the link
+/// there before it follows it. `place` is taken as it stands, so no link should stand above its last name.
+/// False where nothing is at `place`; nothing if the system cannot say, or the links on the way form a loop.
+std::optional<bool> PassesThrough(std::string_view path, std::string_view place);
+
 /// `path` with its last component replaced by its target for as long as that is a link. The result need not
 /// exist. Nothing if the links form a loop or cannot be read.
 std::optional<std::string> ResolveLinks(std::string_view path);

@@ -1,10 +1,12 @@
 #include "calyxon4/manager/path_resolver.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -202,11 +204,28 @@ TEST_F(PathResolverTest, APathFromAFileFollowsNoLinkOutOfItsOwnFolder) {
       {disk_ / "relative", "installed.png", disk_ / "installed/installed.png",
        disk_ / "installed/installed.png"},
   };
-  for (const auto& c : cases) {
+  const auto expect = [&](const auto& c) {
     const std::optional<FoundFile> found = resolver_.ResolveInside(c.path, c.media_folder, installed);
     EXPECT_EQ(found ? std::string(found->path) : "none", c.found) << c.media_folder << ": " << c.path;
     EXPECT_EQ(found ? std::string(found->source) : "none", c.source) << c.media_folder << ": " << c.path;
-  }
+  };
+  std::ranges::for_each(cases, expect);
+
+  // A search folder of the host that leads to a media folder under another name leads to what the library
+  // shipped there, links and all.
+  std::filesystem::create_directory_symlink("absolute", disk_ / "to-absolute");
+  std::filesystem::create_directory_symlink("real/media", disk_ / "to-media");
+  resolver_.AddSearchPath(UTF8String(disk_ / "to-absolute"));
+  resolver_.AddSearchPath(UTF8String(disk_ / "to-media"));
+  const std::remove_cvref_t<decltype(cases[0])> through_host_links[] = {
+      {disk_ / "absolute", "secret.png", "none", "none"},
+      {media, "out.png", "none", "none"},
+      {media, "folder/secret.png", "none", "none"},
+      // The links of the host's search folders are followed where they lead elsewhere.
+      {media, "own.png", disk_ / "to-absolute/own.png", disk_ / "to-absolute/own.png"},
+      {media, "alias.png", disk_ / "to-media/alias.png", real_media + "/own.png"},
+  };
+  std::ranges::for_each(through_host_links, expect);
 
   // A callback answer that only the media folder holds is judged the same way.
   resolver_.AddResolveCallback(&AnswersTheCallbackAnswer);

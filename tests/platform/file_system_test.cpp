@@ -59,6 +59,36 @@ TEST(FileSystem, RealPathFollowsEveryLinkOnTheWay) {
   for (const auto& c : cases) EXPECT_EQ(RealPath(c.path), c.real) << c.path;
 }
 
+TEST(FileSystem, APathPassesThroughAPlaceOnlyWhereTheSystemMeetsItsEntry) {
+  const test::TempFolder folder;
+  folder.Write("real/sub/file", "");
+  folder.Write("other/file", "");
+  const std::string top = stdfs::canonical(folder.path()).string();
+  stdfs::create_directory_symlink("real", folder / "link");     // a place that is a link
+  stdfs::create_directory_symlink("link/sub", folder / "hop");  // leads through that link
+  stdfs::create_directory_symlink(top + "/real", folder / "absolute");
+  stdfs::create_symlink("loop", folder / "loop");
+  const struct {
+    std::string path;
+    std::string place;
+    std::optional<bool> passes;
+  } cases[] = {
+      {top + "/real/sub/file", top + "/real", true},
+      {top + "/real/sub/../sub/file", top + "/real/sub", true},
+      {top + "/hop/file", top + "/link", true},
+      {top + "/hop/file", top + "/real", true},
+      {top + "/absolute/sub/file", top + "/real", true},
+      // What a link leads to is not the link.
+      {top + "/real/sub/file", top + "/link", false},
+      {top + "/absolute/sub/file", top + "/link", false},
+      {top + "/other/file", top + "/real", false},
+      {top + "/real/sub/file", top + "/missing", false},
+      {top + "/loop/file", top + "/real", std::nullopt},
+      {top + "/missing/file", top + "/real", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PassesThrough(c.path, c.place), c.passes) << c.path << " " << c.place;
+}
+
 TEST(FileSystem, LinksFilesAndReadOnlyFoldersAreNoOwnWritableFolders) {
   const test::TempFolder folder;
   stdfs::create_symlink(folder.path(), folder / "link");

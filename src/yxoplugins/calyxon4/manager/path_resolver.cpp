@@ -60,23 +60,13 @@ std::optional<std::string> PlaceOf(std::string_view folder) {
   return std::string(JoinPath(*real_above, name));
 }
 
-/// Whether `path` is reached through `folder`: a folder on its way is `folder` by its text, or stands where
-/// `folder` stands once the links of the folders above it are followed.
+/// Whether `path` is reached through `folder`: by its text, or because the system passes where `folder`
+/// stands on its way to it, through whatever links. Where the system cannot say, it counts as reached, so
+/// that it is judged.
 bool IsReachedThrough(std::string_view path, std::string_view folder) {
   if (LiesInside(path, folder)) return true;
   const std::optional<std::string> place = PlaceOf(folder);
-  if (!place) return false;
-  const rux::string name = FileNameOfPath(*place, /*keep_extension=*/true);
-  const rux::string normal = NormalizePath(path);
-  const std::string_view text = normal;
-  for (std::size_t end = text.find('/'); end != std::string_view::npos; end = text.find('/', end + 1)) {
-    const std::string_view on_the_way = text.substr(0, end);
-    // Only a folder of the same name can stand there, so only such a one is looked up.
-    if (FileNameOfPath(on_the_way, /*keep_extension=*/true) == name && PlaceOf(on_the_way) == place) {
-      return true;
-    }
-  }
-  return false;
+  return place && os::PassesThrough(path, *place).value_or(true);
 }
 
 /// `found`, to be read from where its links lead, if that lies inside `folder` where it stands. The place

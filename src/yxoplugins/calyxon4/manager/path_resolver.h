@@ -35,12 +35,12 @@ class PathResolver final : public IPathResolver {
   /// folders that the host added, in `media_folder`, the library's own, and in `installed_folders`, in the
   /// order of the list; those that are not listed come last, `media_folder` first. What a callback answers
   /// must lie in one of these folders too. What is reached through `media_folder`, whichever of these folders
-  /// or callback answer leads into it, counts only if, once every link is followed, it lies inside that
-  /// folder where it stands: the links of the folders above it are the host's and followed, one at its own
-  /// name is not. It is then read from there, and only while no link stands on the way: the library's links
-  /// lead nowhere outside it. What `media_folder` shows that does not count is not sought further. Nothing
-  /// for any other path. Throws std::system_error if a failing disk keeps the system from saying what is
-  /// there.
+  /// or callback answer leads into it (by its text or through links), counts only if, once every link is
+  /// followed, it lies inside that folder where it stands: the links of the folders above it are the host's
+  /// and followed, one at its own name is not. It is then read from there, and only while no link stands on
+  /// the way: the library's links lead nowhere outside it. What `media_folder` shows that does not count is
+  /// not sought further. Nothing for any other path. Throws std::system_error if a failing disk keeps the
+  /// system from saying what is there.
   std::optional<FoundFile> ResolveInside(std::string_view path, std::string_view media_folder,
                                          std::span<const rux::string> installed_folders) const;
 
